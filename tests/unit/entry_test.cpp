@@ -1,0 +1,60 @@
+#include "lua_host.hpp"
+
+using Entry = LuaHost;
+
+TEST_F(Entry, TableHoldsTheThreeFunctionsAndVersion) {
+    EXPECT_EQ(run(R"(
+        local w = require "util.windows"
+        local fields = {}
+        for k, v in pairs(w) do fields[#fields + 1] = k .. ":" .. type(v) end
+        table.sort(fields)
+        assert(table.concat(fields, " ") == "get_consolecolor:function "
+            .. "get_nameservers:function set_consolecolor:function "
+            .. "version:string", table.concat(fields, " "))
+        assert(w.version == "-3.14")
+    )"), "");
+}
+
+TEST_F(Entry, GlobalAndLoadedNamesAreTheSameTable) {
+    EXPECT_EQ(run(R"(
+        local w = require "util.windows"
+        assert(rawequal(w, windows), "global windows")
+        assert(rawequal(w, package.loaded["windows"]), "loaded windows")
+        assert(rawequal(w, package.loaded["util.windows"]), "loaded util.windows")
+    )"), "");
+}
+
+TEST_F(Entry, ExistingGlobalTableIsExtendedAndReturned) {
+    EXPECT_EQ(run(R"(
+        local before = { keep = "mine", version = "old" }
+        windows = before
+        local w = require "util.windows"
+        assert(rawequal(w, before))
+        assert(w.keep == "mine")
+        assert(w.version == "-3.14")
+        assert(type(w.get_nameservers) == "function")
+    )"), "");
+}
+
+TEST_F(Entry, NonTableGlobalIsANameConflict) {
+    for (const char* value : {"42", "'text'"}) {
+        TearDown();  // each case in a state of its own
+        SetUp();
+        EXPECT_EQ(run(std::string("windows = ") + value + R"(
+            local value = windows
+            local ok, err = pcall(require, "util.windows")
+            assert(not ok, "require succeeded")
+            assert(err:find("name conflict for module 'windows'", 1, true), err)
+            assert(type(package.loaded["util.windows"]) ~= "table")
+            assert(windows == value, "the global was replaced")
+        )"), "")
+            << "global windows = " << value;
+    }
+}
+
+TEST_F(Entry, EntryLeavesOnlyTheModuleTable) {
+    lua_settop(L, 0);
+    ASSERT_EQ(luaopen_util_windows(L), 1);
+    EXPECT_EQ(lua_gettop(L), 1);
+    EXPECT_TRUE(lua_istable(L, 1));
+}

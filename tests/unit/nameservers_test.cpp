@@ -1,0 +1,127 @@
+#include <cstring>
+
+#include "lua_host.hpp"
+
+using NameServers = LuaHost;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+std::string string_at(lua_State* L, int table, int key) {
+    lua_rawgeti(L, table, key);
+    std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "<none>";
+    lua_pop(L, 1);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(NameServers, FormatsEachAddressFromItsBytesInMemoryOrder) {
+    const struct {
+        Bytes bytes;
+        const char* text;
+    } cases[] = {
+        {{0xC0, 0xA8, 0x01, 0xFE}, "192.168.1.254"},
+        {{0x0A, 0x00, 0x00, 0x01}, "10.0.0.1"},
+        {{0x00, 0x00, 0x00, 0x00}, "0.0.0.0"},
+        {{0xFF, 0xFF, 0xFF, 0xFF}, "255.255.255.255"},
+        {{0x01, 0x02, 0x03, 0x04}, "1.2.3.4"},
+    };
+    for (const auto& c : cases) {
+        fake::script().dns_result = fake::ip4_array({c.bytes});
+        ASSERT_EQ(call_direct("get_nameservers"), 1);
+        EXPECT_EQ(lua_objlen(L, 1), 1u);
+        EXPECT_EQ(string_at(L, 1, 1), c.text);
+        lua_settop(L, 0);
+    }
+}
+
+TEST_F(NameServers, KeepsThePlatformOrderAtKeysOneToN) {
+    fake::script().dns_result = fake::ip4_array(
+        {{192, 0, 2, 1}, {198, 51, 100, 7}, {203, 0, 113, 9}});
+    ASSERT_EQ(call_direct("get_nameservers"), 1);
+    EXPECT_EQ(lua_objlen(L, 1), 3u);
+    EXPECT_EQ(string_at(L, 1, 1), "192.0.2.1");
+    EXPECT_EQ(string_at(L, 1, 2), "198.51.100.7");
+    EXPECT_EQ(string_at(L, 1, 3), "203.0.113.9");
+    EXPECT_EQ(string_at(L, 1, 4), "<none>");
+}
+
+TEST_F(NameServers, NoAddressesIsAnEmptyTable) {
+    fake::script().dns_result = fake::ip4_array({});
+    ASSERT_EQ(call_direct("get_nameservers"), 1);
+    ASSERT_TRUE(lua_istable(L, 1));
+    lua_pushnil(L);
+    EXPECT_EQ(lua_next(L, 1), 0) << "table is not empty";
+}
+
+TEST_F(NameServers, SuccessThatWroteNothingIsAnEmptyTable) {
+    fake::script().dns_result.clear();  // success, buffer left untouched
+    ASSERT_EQ(call_direct("get_nameservers"), 1);
+    ASSERT_TRUE(lua_istable(L, 1));
+    EXPECT_EQ(lua_objlen(L, 1), 0u);
+}
+
+TEST_F(NameServers, CountBeyondTheBufferListsOnlyWhatFits) {
+    // A full 1024-byte buffer claiming 1000 addresses: 255 are there.
+    Bytes full(1024);
+    const std::uint32_t count = 1000;
+    std::memcpy(full.data(), &count, sizeof count);
+    for (std::size_t i = 4; i < full.size(); i += 4) {
+        full[i] = 10;
+        full[i + 3] = static_cast<unsigned char>(i / 4);
+    }
+    fake::script().dns_result = full;
+    ASSERT_EQ(call_direct("get_nameservers"), 1);
+    EXPECT_EQ(lua_objlen(L, 1), 255u);
+    EXPECT_EQ(string_at(L, 1, 1), "10.0.0.1");
+    EXPECT_EQ(string_at(L, 1, 255), "10.0.0.255");
+}
+
+TEST_F(NameServers, FailureStatusIsNilAndMessageInSignedDecimal) {
+    const struct {
+        platform::DnsStatus status;
+        const char* message;
+    } cases[] = {
+        {234, "DnsQueryConfig returned 234"},
+        {9852, "DnsQueryConfig returned 9852"},
+        {-1, "DnsQueryConfig returned -1"},
+        {INT32_MIN, "DnsQueryConfig returned -2147483648"},
+    };
+    for (const auto& c : cases) {
+        fake::script().dns_status = c.status;
+        ASSERT_EQ(call_direct("get_nameservers"), 2);
+        EXPECT_TRUE(lua_isnil(L, 1));
+        EXPECT_STREQ(lua_tostring(L, 2), c.message);
+        lua_settop(L, 0);
+    }
+}
+
+TEST_F(NameServers, QueriesTheMachineWideListIntoA1024ByteBuffer) {
+    fake::script().dns_result = fake::ip4_array({{10, 0, 0, 1}});
+    ASSERT_EQ(call_direct("get_nameservers"), 1);
+    ASSERT_EQ(fake::calls().dns.size(), 1u);
+    const fake::DnsCall& call = fake::calls().dns[0];
+    EXPECT_EQ(call.config, 6);  // DnsConfigDnsServerList
+    EXPECT_EQ(call.flags, 0u);  // the result goes into our buffer
+    EXPECT_EQ(call.adapter_name, nullptr);
+    EXPECT_EQ(call.reserved, nullptr);
+    EXPECT_TRUE(call.has_buffer);
+    EXPECT_EQ(call.length, 1024u);
+    EXPECT_EQ(fake::calls().order, std::vector<std::string>{"DnsQueryConfig"});
+}
+
+TEST_F(NameServers, ExtraArgumentsChangeNothing) {
+    fake::script().dns_result = fake::ip4_array({{10, 0, 0, 1}});
+    const int returned = call_direct("get_nameservers", [this] {
+        lua_pushnumber(L, 1);
+        lua_pushstring(L, "x");
+        lua_newtable(L);
+    });
+    ASSERT_EQ(returned, 1);
+    EXPECT_EQ(string_at(L, 1, 1), "10.0.0.1");
+    EXPECT_EQ(run(R"(
+        local t = windows.get_nameservers(1, nil, {}, "x")
+        assert(#t == 1 and t[1] == "10.0.0.1")
+    )"), "");
+}
