@@ -9,7 +9,7 @@ local failures = "nil|GetConsoleScreenBufferInfo: 6|nil|SetConsoleTextAttribute:
 
 local function run(redirect)
   os.execute(child .. " " .. redirect .. " 2>" .. scratch .. ".err")
-  return t.read_file(scratch .. ".err")
+  return (t.read_file(scratch .. ".err"):gsub("\r\n", "\n"))
 end
 
 t.equal("to a file", run(">" .. scratch), failures)
@@ -21,7 +21,7 @@ t.equal("closed", run(">&-"), failures)
 local pipe = io.popen(child .. " 2>" .. scratch .. ".err")
 local piped = pipe:read("*a")
 pipe:close()
-t.equal("to a pipe", t.read_file(scratch .. ".err"), failures)
+t.equal("to a pipe", (t.read_file(scratch .. ".err"):gsub("\r\n", "\n")), failures)
 t.equal("pipe stays empty", piped, "")
 
 os.remove(scratch)

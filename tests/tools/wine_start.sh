@@ -1,0 +1,15 @@
+#!/bin/sh
+# wine_start.sh WINE
+# Starts the one wineserver of a test run, with the prefix ready, outside any
+# private mount namespace: the server opens files for its clients, so a
+# server started inside a fixture's namespace would show that fixture to
+# every test. The Windows services that the first client starts hold on to
+# that client's output; started here, they hold only /dev/null, and no test's
+# output stays open after it ends.
+set -eu
+wine=$1
+mkdir -p "$WINEPREFIX"
+"${wine}server" -k 2>/dev/null || true
+setsid "${wine}server" -p </dev/null >/dev/null 2>&1
+"$wine" wineboot -i </dev/null >/dev/null 2>&1
+echo "wineserver started for $WINEPREFIX"

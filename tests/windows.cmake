@@ -1,0 +1,62 @@
+# The Windows build's tests: the DLL's imports and exports, and the same
+# integration scripts as on Linux, run by the Windows lua.exe under Wine.
+# Scripts that drive a child process (redirections, the terminal) run under
+# the host's lua5.1 and start the Windows interpreter as that child.
+
+find_program(WINE_PROGRAM NAMES wine REQUIRED)
+find_program(HOST_LUA lua5.1 REQUIRED)
+find_program(OBJDUMP_PROGRAM NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objdump objdump REQUIRED)
+
+# The pseudo-terminal driver is a host program, built with the host's compiler.
+set(ptyrun ${CMAKE_CURRENT_BINARY_DIR}/ptyrun)
+add_custom_command(OUTPUT ${ptyrun}
+  COMMAND cc -O2 -Wall -Wextra -o ${ptyrun} ${CMAKE_CURRENT_SOURCE_DIR}/tools/ptyrun.c -lutil
+  DEPENDS tools/ptyrun.c)
+add_custom_target(host_ptyrun ALL DEPENDS ${ptyrun})
+
+set(wine_prefix ${CMAKE_BINARY_DIR}/wineprefix)
+set(wine_env
+  "WINEPREFIX=${wine_prefix}"
+  "WINEDEBUG=-all"
+  "WINEDLLOVERRIDES=mscoree,mshtml="   # no Mono or Gecko installer
+  "DISPLAY="
+  "LUA_CPATH=${CMAKE_BINARY_DIR}/?.dll"
+  "LUA_PATH=${lua_dir}/?.lua"
+  "PTYRUN=${ptyrun}")
+set(windows_lua "${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/lua.exe")
+
+add_test(NAME wine.start
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/wine_start.sh ${WINE_PROGRAM})
+add_test(NAME wine.stop COMMAND ${WINE_PROGRAM}server -k)
+set_tests_properties(wine.start PROPERTIES ENVIRONMENT "${wine_env}" FIXTURES_SETUP wine)
+set_tests_properties(wine.stop PROPERTIES ENVIRONMENT "${wine_env}" FIXTURES_CLEANUP wine)
+
+add_test(NAME dll.imports_exports
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_dll.sh ${OBJDUMP_PROGRAM}
+    $<TARGET_FILE:util_windows>)
+
+set(wine_tests)
+foreach(script entry nameservers_host mime)
+  add_test(NAME wine.${script}
+    COMMAND ${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/lua.exe ${lua_dir}/${script}.lua)
+  list(APPEND wine_tests wine.${script})
+endforeach()
+foreach(script console_redirected console_terminal_wine)
+  add_test(NAME wine.${script}
+    COMMAND ${HOST_LUA} ${lua_dir}/${script}.lua ${windows_lua})
+  list(APPEND wine_tests wine.${script})
+endforeach()
+
+file(GLOB resolv_fixtures ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/*.conf)
+foreach(fixture ${resolv_fixtures})
+  get_filename_component(name ${fixture} NAME_WE)
+  add_test(NAME wine.resolv.${name}
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/under_root.sh ${fixture}
+      ${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/lua.exe ${lua_dir}/nameservers_fixture.lua ${fixture})
+  list(APPEND wine_tests wine.resolv.${name})
+endforeach()
+
+set_tests_properties(${wine_tests} PROPERTIES
+  ENVIRONMENT "${wine_env}"
+  FIXTURES_REQUIRED wine
+  SKIP_RETURN_CODE ${skip_code})
