@@ -3,17 +3,24 @@
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
+SOURCES = build-sources
+WINDOWS_ARCHES = win32 win64
+PACKAGE = util-windows
+VERSION = $(shell grep -o -m1 'util_windows VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 
 # The native build and its tests.
 PACKAGES = cmake make g++ pkg-config libc6-dev util-linux mount \
-  lua5.1 liblua5.1-0-dev luajit lua-socket googletest libgtest-dev
+  lua5.1 liblua5.1-0-dev luajit lua-socket googletest libgtest-dev luarocks
+# The Windows DLLs, cross-built and tested under Wine.
+WINDOWS_PACKAGES = g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
+  wine wine64 wine32:i386 dpkg-dev
 
-.PHONY: all deps build test demo clean
+.PHONY: all deps build test demo windows dist clean
 
 all: build
 
 deps:
-	@sh tools/deps.sh $(PACKAGES)
+	@sh tools/deps.sh $(PACKAGES) $(WINDOWS_PACKAGES)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD)
@@ -21,11 +28,44 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-
 demo: build
 	LUA_CPATH='$(BUILD)/?.so;;' lua5.1 examples/demo.lua
 
+# Debian's lua5.1 and luasocket source packages, fetched and checked by apt.
+$(SOURCES)/.fetched:
+	@sh tools/enable-deb-src.sh
+	mkdir -p $(SOURCES)
+	cd $(SOURCES) && apt-get source -q --download-only --tar-only lua5.1 luasocket
+	touch $@
+
+build-win32/CMakeCache.txt: TOOLCHAIN = cmake/mingw-i686.cmake
+build-win64/CMakeCache.txt: TOOLCHAIN = cmake/mingw-x86_64.cmake
+build-%/CMakeCache.txt: $(SOURCES)/.fetched
+	cmake -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES=$(abspath $(SOURCES))
+
+windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
+	for a in $(WINDOWS_ARCHES); do cmake --build build-$$a -j $(JOBS) || exit 1; done
+
+# dist/util-windows-<version>-win32.zip and -win64.zip: util/windows.dll and
+# mime/core.dll, to drop into a host's C-module folder, and the README.
+dist: windows
+	mkdir -p dist
+	for a in $(WINDOWS_ARCHES); do \
+	  rm -rf build-$$a/stage && mkdir -p build-$$a/stage/util build-$$a/stage/mime && \
+	  cp build-$$a/util/windows.dll build-$$a/stage/util/ && \
+	  cp build-$$a/mime/core.dll build-$$a/stage/mime/ && \
+	  cp README.md build-$$a/stage/ && \
+	  (cd build-$$a/stage && cmake -E tar cf ../../dist/$(PACKAGE)-$(VERSION)-$$a.zip \
+	    --format=zip README.md util/windows.dll mime/core.dll) || exit 1; \
+	done
+
+test: build dist
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	for a in $(WINDOWS_ARCHES); do \
+	  (cd build-$$a && ctest --output-on-failure -j $(JOBS)) || exit 1; \
+	  sh tests/tools/check_zip.sh dist/$(PACKAGE)-$(VERSION)-$$a.zip || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) dist

@@ -1,0 +1,45 @@
+rockspec_format = "3.0"
+package = "util-windows"
+version = "scm-1"
+source = {
+  url = "git+file://./util-windows",  -- built in place with `luarocks make`
+}
+description = {
+  summary = "DNS servers and console colours for Lua 5.1 on Windows",
+  detailed = [[
+util.windows gives Lua 5.1 programs on Windows the IPv4 DNS servers the
+machine uses (get_nameservers) and the console's text colour
+(get_consolecolor, set_consolecolor). It also builds on Linux, where it
+reads the system resolver and drives the terminal.
+]],
+  license = "MIT",
+}
+dependencies = {
+  "lua >= 5.1, < 5.2",
+  "luasocket",  -- mime.core, delivered beside this module
+}
+-- The cmake type links the C++ runtime properly; the builtin type links with
+-- the C compiler and leaves it out. Each platform has its full list, since
+-- LuaRocks merges platform tables by index.
+build = {
+  type = "cmake",
+  platforms = {
+    unix = {
+      variables = {
+        CMAKE_BUILD_TYPE = "Release",
+        UTIL_WINDOWS_TESTS = "OFF",
+        LUA_INCLUDE_DIR = "$(LUA_INCDIR)",
+        UTIL_WINDOWS_MODULE_DIR = "$(LIBDIR)/util",
+      },
+    },
+    windows = {
+      variables = {
+        CMAKE_BUILD_TYPE = "Release",
+        UTIL_WINDOWS_TESTS = "OFF",
+        LUA_INCLUDE_DIR = "$(LUA_INCDIR)",
+        LUA_LIBRARY = "$(LUA_LIBDIR)/$(LUALIB)",
+        UTIL_WINDOWS_MODULE_DIR = "$(LIBDIR)/util",
+      },
+    },
+  },
+}
