@@ -1,5 +1,4 @@
-// An embedded Lua 5.1 host that loads the module as an interpreter would:
-// luaopen_util_windows sits in package.preload and Lua code requires it.
+// An embedded Lua 5.1 host, with the module preloaded, against the fake.
 #ifndef UTIL_WINDOWS_LUA_HOST_HPP
 #define UTIL_WINDOWS_LUA_HOST_HPP
 
@@ -7,14 +6,8 @@
 
 #include <string>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
-int luaopen_util_windows(lua_State* L);
-}
-
 #include "fake_platform.hpp"
+#include "preload.hpp"
 
 class LuaHost : public ::testing::Test {
 protected:
@@ -24,11 +17,7 @@ protected:
         fake::reset();
         L = luaL_newstate();
         luaL_openlibs(L);
-        lua_getglobal(L, "package");
-        lua_getfield(L, -1, "preload");
-        lua_pushcfunction(L, luaopen_util_windows);
-        lua_setfield(L, -2, "util.windows");
-        lua_pop(L, 2);
+        preload_module(L);
     }
 
     void TearDown() override { lua_close(L); }
