@@ -52,7 +52,7 @@ DnsStatus dns_query_config(int config, std::uint32_t flags,
     if (the_script.dns_status == 0 && buffer != nullptr && length != nullptr) {
         const std::size_t n = std::min<std::size_t>(
             the_script.dns_result.size(), *length);
-        std::memcpy(buffer, the_script.dns_result.data(), n);
+        if (n > 0) std::memcpy(buffer, the_script.dns_result.data(), n);
     }
     return the_script.dns_status;
 }
