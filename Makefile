@@ -11,16 +11,18 @@ VERSION = $(shell grep -o -m1 'util_windows VERSION [0-9.]*' CMakeLists.txt | cu
 # The native build and its tests.
 PACKAGES = cmake make g++ pkg-config libc6-dev util-linux mount \
   lua5.1 liblua5.1-0-dev luajit lua-socket googletest libgtest-dev luarocks
+# The checked builds (sanitizers, fuzzing, valgrind) and the benchmarks.
+CHECK_PACKAGES = valgrind clang libclang-rt-14-dev libbenchmark-dev
 # The Windows DLLs, cross-built and tested under Wine.
 WINDOWS_PACKAGES = g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
   wine wine64 wine32:i386 dpkg-dev
 
-.PHONY: all deps build test demo windows dist clean
+.PHONY: all deps build checked test demo bench windows dist clean
 
 all: build
 
 deps:
-	@sh tools/deps.sh $(PACKAGES) $(WINDOWS_PACKAGES)
+	@sh tools/deps.sh $(PACKAGES) $(CHECK_PACKAGES) $(WINDOWS_PACKAGES)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD)
@@ -30,6 +32,24 @@ build: deps $(BUILD)/CMakeCache.txt
 
 demo: build
 	LUA_CPATH='$(BUILD)/?.so;;' lua5.1 examples/demo.lua
+
+# Figures measured side by side in one run, printed as ratios.
+bench: build
+	cmake --build $(BUILD) --target bench
+
+# The same code under AddressSanitizer and UndefinedBehaviorSanitizer (with
+# the integration scripts), ThreadSanitizer, and libFuzzer (clang).
+CHECKED_BUILDS = build-asan build-tsan build-fuzz
+build-asan/CMakeCache.txt:
+	cmake -S . -B build-asan -DUTIL_WINDOWS_SANITIZE=address,undefined
+build-tsan/CMakeCache.txt:
+	cmake -S . -B build-tsan -DUTIL_WINDOWS_SANITIZE=thread
+build-fuzz/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz \
+	  -DUTIL_WINDOWS_SANITIZE=address,undefined -DUTIL_WINDOWS_FUZZ=ON
+
+checked: deps $(foreach b,$(CHECKED_BUILDS),$(b)/CMakeCache.txt)
+	for b in $(CHECKED_BUILDS); do cmake --build $$b -j $(JOBS) || exit 1; done
 
 # Debian's lua5.1 and luasocket source packages, fetched and checked by apt.
 $(SOURCES)/.fetched:
@@ -60,12 +80,14 @@ dist: windows
 	    --format=zip README.md util/windows.dll mime/core.dll) || exit 1; \
 	done
 
-test: build dist
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test: build checked dist
+	for b in $(BUILD) $(CHECKED_BUILDS); do \
+	  (cd $$b && ctest --output-on-failure -j $(JOBS)) || exit 1; \
+	done
 	for a in $(WINDOWS_ARCHES); do \
 	  (cd build-$$a && ctest --output-on-failure -j $(JOBS)) || exit 1; \
 	  sh tests/tools/check_zip.sh dist/$(PACKAGE)-$(VERSION)-$$a.zip || exit 1; \
 	done
 
 clean:
-	rm -rf $(BUILD) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) dist
+	rm -rf $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) dist
