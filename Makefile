@@ -8,26 +8,31 @@ WINDOWS_ARCHES = win32 win64
 PACKAGE = util-windows
 VERSION = $(shell grep -o -m1 'util_windows VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 
-# The native build and its tests.
+# The native build, its tests and benchmarks.
 PACKAGES = cmake make g++ pkg-config libc6-dev util-linux mount \
-  lua5.1 liblua5.1-0-dev luajit lua-socket googletest libgtest-dev luarocks
-# The checked builds (sanitizers, fuzzing, valgrind) and the benchmarks.
-CHECK_PACKAGES = valgrind clang libclang-rt-14-dev libbenchmark-dev
+  lua5.1 liblua5.1-0-dev luajit lua-socket googletest libgtest-dev luarocks \
+  valgrind libbenchmark-dev
+# The fuzz build.
+CHECK_PACKAGES = clang libclang-rt-14-dev
 # The Windows DLLs, cross-built and tested under Wine.
 WINDOWS_PACKAGES = g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
   wine wine64 wine32:i386 dpkg-dev
 
-.PHONY: all deps build checked test demo bench windows dist clean
+.PHONY: all deps native-deps build checked test demo bench windows dist clean
 
 all: build
 
+# Everything `make test` needs; `make demo` needs only the native part.
 deps:
 	@sh tools/deps.sh $(PACKAGES) $(CHECK_PACKAGES) $(WINDOWS_PACKAGES)
+
+native-deps:
+	@sh tools/deps.sh $(PACKAGES)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD)
 
-build: deps $(BUILD)/CMakeCache.txt
+build: native-deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
@@ -80,7 +85,7 @@ dist: windows
 	    --format=zip README.md util/windows.dll mime/core.dll) || exit 1; \
 	done
 
-test: build checked dist
+test: deps build checked dist
 	for b in $(BUILD) $(CHECKED_BUILDS); do \
 	  (cd $$b && ctest --output-on-failure -j $(JOBS)) || exit 1; \
 	done
