@@ -97,7 +97,8 @@ Handle get_std_handle(std::uint32_t which) {
 
 bool get_console_screen_buffer_info(Handle console, ScreenBufferInfo* info) {
     const int fd = terminal_of(console);
-    if (fd < 0 || info == nullptr) return fail(kErrorInvalidHandle);
+    if (fd < 0) return fail(kErrorInvalidHandle);
+    if (info == nullptr) return fail(kErrorInvalidParameter);
     winsize window = {};
     if (ioctl(fd, TIOCGWINSZ, &window) != 0 || window.ws_col == 0 ||
         window.ws_row == 0) {
