@@ -22,9 +22,11 @@ WINDOWS_PACKAGES = g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
 
 all: build
 
-# Everything `make test` needs; `make demo` needs only the native part.
+# Everything `make test` needs, and apt's deb-src entries for the Windows
+# build's sources; `make demo` needs only the native packages.
 deps:
 	@sh tools/deps.sh $(PACKAGES) $(CHECK_PACKAGES) $(WINDOWS_PACKAGES)
+	@sh tools/enable-deb-src.sh
 
 native-deps:
 	@sh tools/deps.sh $(PACKAGES)
@@ -57,8 +59,7 @@ checked: deps $(foreach b,$(CHECKED_BUILDS),$(b)/CMakeCache.txt)
 	for b in $(CHECKED_BUILDS); do cmake --build $$b -j $(JOBS) || exit 1; done
 
 # Debian's lua5.1 and luasocket source packages, fetched and checked by apt.
-$(SOURCES)/.fetched:
-	@sh tools/enable-deb-src.sh
+$(SOURCES)/.fetched: | deps
 	mkdir -p $(SOURCES)
 	cd $(SOURCES) && apt-get source -q --download-only --tar-only lua5.1 luasocket
 	touch $@
