@@ -47,14 +47,7 @@ foreach(script console_redirected console_terminal_wine)
   list(APPEND wine_tests wine.${script})
 endforeach()
 
-file(GLOB resolv_fixtures ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/*.conf)
-foreach(fixture ${resolv_fixtures})
-  get_filename_component(name ${fixture} NAME_WE)
-  add_test(NAME wine.resolv.${name}
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/under_root.sh ${fixture}
-      ${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/lua.exe ${lua_dir}/nameservers_fixture.lua ${fixture})
-  list(APPEND wine_tests wine.resolv.${name})
-endforeach()
+add_resolv_fixture_tests(wine wine_tests ${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/lua.exe)
 
 set_tests_properties(${wine_tests} PROPERTIES
   ENVIRONMENT "${wine_env}"
