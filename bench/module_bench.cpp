@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "../tests/unit/preload.hpp"
+#include "../tests/support/preload.hpp"
 #include "lean_platform.hpp"
 #include "side_by_side.hpp"
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <thread>
 
-#include "../tests/unit/preload.hpp"
+#include "../tests/support/preload.hpp"
 #include "side_by_side.hpp"
 
 namespace {

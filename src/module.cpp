@@ -4,8 +4,8 @@
 // destructible, and platform results are read into plain values before the
 // first Lua call that could raise.
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 extern "C" {
@@ -28,16 +28,34 @@ constexpr std::uint32_t kAddressOffset = 4;  // after IP4_ARRAY's AddrCount
 constexpr std::uint32_t kMaxAddresses =
     (kQueryBufferSize - kAddressOffset) / 4;  // 255
 
+// "b0.b1.b2.b3" into the zeroed 16-byte text buffer: four decimal octets
+// without leading zeros, at most 15 characters and the terminator.
+void format_ipv4(const unsigned char* octet, char (&text)[16]) {
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) text[at++] = '.';
+        const unsigned value = octet[i];
+        if (value >= 100) text[at++] = static_cast<char>('0' + value / 100);
+        if (value >= 10) text[at++] = static_cast<char>('0' + value / 10 % 10);
+        text[at++] = static_cast<char>('0' + value % 10);
+    }
+}
+
+}  // namespace
+
+// The Lua functions, with the C linkage that lua_CFunction has.
+extern "C" {
+
 // nil and "<operation>: <last error>". The code is read first, before any
 // Lua call can overwrite it.
-int push_platform_failure(lua_State* L, const char* operation) {
+static int push_platform_failure(lua_State* L, const char* operation) {
     const auto code = static_cast<std::int32_t>(platform::get_last_error());
     lua_pushnil(L);
     lua_pushfstring(L, "%s: %d", operation, static_cast<int>(code));
     return 2;
 }
 
-int get_nameservers(lua_State* L) {
+static int get_nameservers(lua_State* L) {
     alignas(4) unsigned char buffer[kQueryBufferSize];
     std::uint32_t length = kQueryBufferSize;
     // A success that wrote nothing then reads as an empty list, not as
@@ -46,7 +64,7 @@ int get_nameservers(lua_State* L) {
     const platform::DnsStatus status = platform::dns_query_config(
         platform::kDnsConfigDnsServerList, 0, nullptr, nullptr, buffer,
         &length);
-    if (status != 0) {
+    if (status != platform::kDnsSuccess) {
         lua_pushnil(L);
         lua_pushfstring(L, "DnsQueryConfig returned %d",
                         static_cast<int>(status));
@@ -63,15 +81,14 @@ int get_nameservers(lua_State* L) {
     for (std::uint32_t i = 0; i < count; ++i) {
         const unsigned char* octet = buffer + kAddressOffset + 4 * i;
         char text[16] = {};
-        std::snprintf(text, sizeof text, "%d.%d.%d.%d", octet[0], octet[1],
-                      octet[2], octet[3]);
+        format_ipv4(octet, text);
         lua_pushstring(L, text);
         lua_rawseti(L, -2, static_cast<int>(i) + 1);
     }
     return 1;
 }
 
-int get_consolecolor(lua_State* L) {
+static int get_consolecolor(lua_State* L) {
     const platform::Handle console =
         platform::get_std_handle(platform::kStdOutputHandle);
     if (console == platform::invalid_handle())
@@ -92,7 +109,7 @@ int get_consolecolor(lua_State* L) {
     return 1;
 }
 
-int set_consolecolor(lua_State* L) {
+static int set_consolecolor(lua_State* L) {
     const lua_Integer requested = luaL_checkinteger(L, 1);
     const auto attribute = static_cast<std::uint16_t>(requested & 0xFFFF);
 
@@ -106,6 +123,10 @@ int set_consolecolor(lua_State* L) {
     lua_pushboolean(L, 1);
     return 1;
 }
+
+}  // extern "C"
+
+namespace {
 
 const luaL_Reg kFunctions[] = {
     {"get_nameservers", get_nameservers},

@@ -11,17 +11,29 @@
 
 namespace platform {
 
+// ---- Codes ----
+// Every implementation speaks Windows' codes, so the module's messages read
+// the same everywhere. Each code is defined here once.
+
+using LastError = std::uint32_t;  // what GetLastError returns (a DWORD)
+using DnsStatus = std::int32_t;   // DNS_STATUS, what DnsQueryConfig returns
+
+// Win32 error codes, as last errors.
+constexpr LastError kErrorInvalidHandle = 6;       // ERROR_INVALID_HANDLE
+constexpr LastError kErrorWriteFault = 29;         // ERROR_WRITE_FAULT
+constexpr LastError kErrorInvalidParameter = 87;   // ERROR_INVALID_PARAMETER
+constexpr LastError kErrorMoreData = 234;          // ERROR_MORE_DATA
+
+// DnsQueryConfig returns 0, one of its own DNS codes, or a Win32 error code.
+constexpr DnsStatus kDnsSuccess = 0;
+constexpr DnsStatus kDnsErrorNoDnsServers = 9852;  // DNS_ERROR_NO_DNS_SERVERS
+constexpr DnsStatus dns_status(LastError code) {
+    return static_cast<DnsStatus>(code);
+}
+
 // ---- DNS client (dnsapi) ----
 
-using DnsStatus = std::int32_t;  // DNS_STATUS: 0 is success
-
 constexpr int kDnsConfigDnsServerList = 6;  // DNS_CONFIG_TYPE value
-
-// Status and error codes that the implementations share.
-constexpr DnsStatus kErrorInvalidHandle = 6;       // ERROR_INVALID_HANDLE
-constexpr DnsStatus kErrorInvalidParameter = 87;   // ERROR_INVALID_PARAMETER
-constexpr DnsStatus kErrorMoreData = 234;          // ERROR_MORE_DATA
-constexpr DnsStatus kDnsErrorNoDnsServers = 9852;  // DNS_ERROR_NO_DNS_SERVERS
 
 // DnsQueryConfig. With flags 0 the result goes into the caller's buffer of
 // *length bytes. For the server list that result is an IP4_ARRAY: a 32-bit
@@ -34,8 +46,10 @@ DnsStatus dns_query_config(int config, std::uint32_t flags,
 
 using Handle = void*;  // HANDLE
 
-// STD_OUTPUT_HANDLE, as the DWORD that GetStdHandle takes.
+// The standard handles, as the DWORDs that GetStdHandle takes.
+constexpr std::uint32_t kStdInputHandle = static_cast<std::uint32_t>(-10);
 constexpr std::uint32_t kStdOutputHandle = static_cast<std::uint32_t>(-11);
+constexpr std::uint32_t kStdErrorHandle = static_cast<std::uint32_t>(-12);
 
 // INVALID_HANDLE_VALUE: all bits set. A null handle is a different thing,
 // meaning "no such standard handle".
@@ -78,7 +92,7 @@ bool read_console_output_attribute(Handle console, std::uint16_t* attributes,
 bool set_console_text_attribute(Handle console, std::uint16_t attribute);
 
 // GetLastError: the code of the calling thread's last failed operation.
-std::uint32_t get_last_error();
+LastError get_last_error();
 
 }  // namespace platform
 

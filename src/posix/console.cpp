@@ -23,15 +23,11 @@ namespace platform {
 namespace {
 
 // Like the platform's, the last error belongs to the calling thread.
-thread_local std::uint32_t last_error = 0;
-
-constexpr std::uint32_t kErrorWriteFault = 29;  // ERROR_WRITE_FAULT
-constexpr std::uint32_t kErrorDiskFull = 112;   // ERROR_DISK_FULL
-constexpr std::uint32_t kErrorNoData = 232;     // ERROR_NO_DATA: pipe closing
+thread_local LastError last_error = 0;
 
 constexpr std::uint16_t kDefaultAttribute = 7;  // light grey on black
 
-bool fail(std::uint32_t code) {
+bool fail(LastError code) {
     last_error = code;
     return false;
 }
@@ -49,13 +45,10 @@ int terminal_of(Handle console) {
     return isatty(fd) ? fd : -1;
 }
 
-std::uint32_t error_of_write(int error) {
-    switch (error) {
-    case EBADF: return kErrorInvalidHandle;
-    case EPIPE: return kErrorNoData;
-    case ENOSPC: return kErrorDiskFull;
-    default: return kErrorWriteFault;
-    }
+// A write to a terminal fails with EBADF when the descriptor was opened for
+// reading only, and otherwise (EAGAIN, EIO, ...) as a write fault.
+LastError error_of_write(int error) {
+    return error == EBADF ? kErrorInvalidHandle : kErrorWriteFault;
 }
 
 // Console colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2,
@@ -86,9 +79,9 @@ void format_sgr(std::uint16_t attribute, char* out, std::size_t size) {
 Handle get_std_handle(std::uint32_t which) {
     int fd;
     switch (which) {
-    case static_cast<std::uint32_t>(-10): fd = 0; break;
-    case static_cast<std::uint32_t>(-11): fd = 1; break;
-    case static_cast<std::uint32_t>(-12): fd = 2; break;
+    case kStdInputHandle: fd = 0; break;
+    case kStdOutputHandle: fd = 1; break;
+    case kStdErrorHandle: fd = 2; break;
     default: last_error = kErrorInvalidHandle; return invalid_handle();
     }
     if (fcntl(fd, F_GETFD) == -1) return nullptr;
@@ -146,6 +139,6 @@ bool set_console_text_attribute(Handle console, std::uint16_t attribute) {
     return true;
 }
 
-std::uint32_t get_last_error() { return last_error; }
+LastError get_last_error() { return last_error; }
 
 }  // namespace platform

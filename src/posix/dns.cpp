@@ -17,7 +17,7 @@ DnsStatus dns_query_config(int config, std::uint32_t flags,
     // Only the machine-wide server list into the caller's buffer is served.
     if (length == nullptr || config != kDnsConfigDnsServerList || flags != 0 ||
         adapter_name != nullptr || reserved != nullptr)
-        return kErrorInvalidParameter;
+        return dns_status(kErrorInvalidParameter);
 
     // A fresh resolver state on every call, so a changed configuration
     // shows at once.
@@ -41,13 +41,13 @@ DnsStatus dns_query_config(int config, std::uint32_t flags,
     const std::uint32_t needed = sizeof count + count * sizeof addresses[0];
     if (buffer == nullptr || *length < needed) {
         *length = needed;
-        return kErrorMoreData;
+        return dns_status(kErrorMoreData);
     }
     auto* out = static_cast<unsigned char*>(buffer);
     std::memcpy(out, &count, sizeof count);
     std::memcpy(out + sizeof count, addresses, count * sizeof addresses[0]);
     *length = needed;
-    return 0;
+    return kDnsSuccess;
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "../platform.hpp"
 
 namespace platform {
@@ -32,9 +34,12 @@ bool read_console_output_attribute(Handle console, std::uint16_t* attributes,
 }
 
 bool set_console_text_attribute(Handle console, std::uint16_t attribute) {
+    // Text that Lua wrote before the change may still sit in the C runtime's
+    // buffer; it must reach the console in the colour it was written in.
+    std::fflush(stdout);
     return SetConsoleTextAttribute(console, attribute) != 0;
 }
 
-std::uint32_t get_last_error() { return GetLastError(); }
+LastError get_last_error() { return GetLastError(); }
 
 }  // namespace platform

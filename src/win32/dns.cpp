@@ -1,22 +1,72 @@
-// DnsQueryConfig: forwarded to the Windows DNS client.
+// DnsQueryConfig: forwarded to the Windows DNS client, loaded from the
+// system folder only.
+//
+// Windows resolves a DLL's imports by the standard search order, which starts
+// in the host program's folder, and dnsapi.dll is not one of the KnownDLLs:
+// a direct import would take any dnsapi.dll planted beside the host. So the
+// DLL is loaded by name from the system folder, once per process, and kept
+// loaded, as Windows keeps an imported DLL.
 
 #include <windows.h>
 #include <windns.h>
 
+#include <atomic>
+#include <cstring>
+
 #include "../platform.hpp"
 
 namespace platform {
+namespace {
+
+using QueryConfig = DNS_STATUS(WINAPI*)(DNS_CONFIG_TYPE, DWORD, PCWSTR, PVOID,
+                                        PVOID, PDWORD);
+
+std::atomic<QueryConfig> resolved{nullptr};
+
+HMODULE load_from_system_folder() {
+    HMODULE dll =
+        LoadLibraryExW(L"dnsapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (dll != nullptr || GetLastError() != ERROR_INVALID_PARAMETER)
+        return dll;
+    // Windows without KB2533623 does not know that flag; name the file by
+    // its full path in the system folder instead.
+    static const wchar_t kName[] = L"\\dnsapi.dll";
+    wchar_t path[MAX_PATH];
+    const UINT folder = GetSystemDirectoryW(path, MAX_PATH);
+    if (folder == 0) return nullptr;
+    if (folder + sizeof kName / sizeof kName[0] > MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return nullptr;
+    }
+    std::memcpy(path + folder, kName, sizeof kName);
+    return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+// DnsQueryConfig, or null with the loader's code as the last error.
+QueryConfig query_config() {
+    QueryConfig query = resolved.load(std::memory_order_acquire);
+    if (query != nullptr) return query;
+    HMODULE dll = load_from_system_folder();
+    if (dll == nullptr) return nullptr;
+    // Through a generic function pointer, as GetProcAddress's result must be.
+    query = reinterpret_cast<QueryConfig>(reinterpret_cast<void (*)()>(
+        GetProcAddress(dll, "DnsQueryConfig")));
+    if (query != nullptr) resolved.store(query, std::memory_order_release);
+    return query;
+}
+
+}  // namespace
 
 DnsStatus dns_query_config(int config, std::uint32_t flags,
                            const wchar_t* adapter_name, void* reserved,
                            void* buffer, std::uint32_t* length) {
+    const QueryConfig query = query_config();
+    if (query == nullptr) return dns_status(GetLastError());
     // DWORD is unsigned long here, so the length travels through one.
     DWORD native_length = length ? *length : 0;
-    // MinGW declares the adapter name non-const; it is only read.
-    const DNS_STATUS status = DnsQueryConfig(
-        static_cast<DNS_CONFIG_TYPE>(config), flags,
-        const_cast<wchar_t*>(adapter_name), reserved, buffer,
-        length ? &native_length : nullptr);
+    const DNS_STATUS status =
+        query(static_cast<DNS_CONFIG_TYPE>(config), flags, adapter_name,
+              reserved, buffer, length ? &native_length : nullptr);
     if (length) *length = native_length;
     return status;
 }

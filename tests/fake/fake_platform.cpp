@@ -8,7 +8,7 @@ namespace {
 
 Script the_script;
 Calls the_calls;
-std::uint32_t last_error = 0;
+platform::LastError last_error = 0;
 
 bool finish(const Outcome& outcome) {
     if (!outcome.ok) last_error = outcome.error;
@@ -19,6 +19,8 @@ bool finish(const Outcome& outcome) {
 
 Script& script() { return the_script; }
 Calls& calls() { return the_calls; }
+
+void set_last_error(platform::LastError code) { last_error = code; }
 
 void reset() {
     the_script = Script{};
@@ -96,6 +98,6 @@ bool set_console_text_attribute(Handle console, std::uint16_t attribute) {
     return fake::finish(the_script.set_attribute);
 }
 
-std::uint32_t get_last_error() { return fake::last_error; }
+LastError get_last_error() { return fake::last_error; }
 
 }  // namespace platform

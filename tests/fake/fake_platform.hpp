@@ -13,7 +13,7 @@ namespace fake {
 // A console operation's outcome; `error` becomes the last error on failure.
 struct Outcome {
     bool ok = true;
-    std::uint32_t error = 0;
+    platform::LastError error = 0;
 };
 
 struct Script {
@@ -24,7 +24,7 @@ struct Script {
 
     // GetStdHandle: the handle it returns, and the last error it leaves.
     platform::Handle std_handle = reinterpret_cast<platform::Handle>(0x1234);
-    std::uint32_t std_handle_error = 0;
+    platform::LastError std_handle_error = 0;
 
     Outcome screen_buffer_info;
     platform::Coord cursor_position = {0, 0};
@@ -71,6 +71,11 @@ struct Calls {
 Script& script();
 Calls& calls();
 void reset();  // the default script, no calls, last error 0
+
+// Sets the last error, as any system call the host makes may do between
+// the module's platform calls: a test's Lua allocator calls it to show that
+// the module reads the code before it calls Lua.
+void set_last_error(platform::LastError code);
 
 // An IP4_ARRAY of `addresses`, each four bytes in memory order.
 std::vector<unsigned char> ip4_array(

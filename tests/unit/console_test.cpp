@@ -139,13 +139,18 @@ TEST_F(Console, EachFailedOperationIsNamedWithItsCode) {
 }
 
 TEST_F(Console, SetPassesTheLow16BitsAndReturnsTrue) {
+    // A fraction goes through the interpreter's own conversion, which
+    // truncates or rounds depending on how Lua was built.
+    lua_pushnumber(L, 7.9);
+    const auto converted = static_cast<std::uint16_t>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
     const struct {
         const char* argument;
         std::uint16_t attribute;
     } cases[] = {
         {"7", 7},           {"7 + 65536", 7},      {"-1", 0xFFFF},
         {"0x4E", 0x4E},     {"65535", 0xFFFF},     {"65536", 0},
-        {"'12'", 12},       {"' 0x1F '", 0x1F},    {"7.9", 7},
+        {"'12'", 12},       {"' 0x1F '", 0x1F},    {"7.9", converted},
     };
     EXPECT_EQ(run("w = require 'util.windows'"), "");
     for (const auto& c : cases) {

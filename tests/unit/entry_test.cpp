@@ -36,6 +36,20 @@ TEST_F(Entry, ExistingGlobalTableIsExtendedAndReturned) {
     )"), "");
 }
 
+TEST_F(Entry, FieldsAreAssignedThroughMetamethodsWithVersionLast) {
+    EXPECT_EQ(run(R"(
+        local assigned = {}
+        windows = setmetatable({}, { __newindex = function(t, k, v)
+            assigned[#assigned + 1] = k
+            rawset(t, k, v)
+        end })
+        require "util.windows"
+        assert(table.concat(assigned, " ") == "get_nameservers "
+            .. "get_consolecolor set_consolecolor version",
+            table.concat(assigned, " "))
+    )"), "");
+}
+
 TEST_F(Entry, NonTableGlobalIsANameConflict) {
     for (const char* value : {"42", "'text'"}) {
         TearDown();  // each case in a state of its own

@@ -1,33 +1,53 @@
 // Memory exhaustion: a Lua allocator that fails the k-th allocation of a
 // call, for every k the call reaches. The call either succeeds or raises
-// Lua's memory error; either way the state stays usable, and nothing leaks.
+// Lua's memory error; either way the state stays usable.
+//
+// The memory error longjmps through the module's frames. A C++ object with
+// a destructor alive in such a frame would never be destroyed, so the C++
+// heap is counted around every call: what Lua's own allocator hands out is
+// Lua's to free, but a C++ block left behind is a leak of the module's.
 
+#include <atomic>
 #include <cstdlib>
+#include <new>
 
 #include "lua_host.hpp"
+
+namespace {
+std::atomic<long> cpp_live_blocks{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) throw std::bad_alloc();
+    ++cpp_live_blocks;
+    return block;
+}
+void operator delete(void* block) noexcept {
+    if (block == nullptr) return;
+    --cpp_live_blocks;
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    operator delete(block);
+}
 
 namespace {
 
 struct Budget {
     long allocations = 0;  // allocations and growths since counting began
     long fail_at = 0;      // the one that fails; 0: none
-    long long live_bytes = 0;
 };
 
 void* budgeted_alloc(void* ud, void* block, size_t old_size, size_t new_size) {
     auto* budget = static_cast<Budget*>(ud);
     if (new_size == 0) {
-        budget->live_bytes -= static_cast<long long>(old_size);
         std::free(block);
         return nullptr;
     }
     if (new_size > old_size && ++budget->allocations == budget->fail_at)
         return nullptr;
-    void* grown = std::realloc(block, new_size);
-    if (grown != nullptr)
-        budget->live_bytes += static_cast<long long>(new_size) -
-                              static_cast<long long>(old_size);
-    return grown;
+    return std::realloc(block, new_size);
 }
 
 struct Case {
@@ -95,7 +115,11 @@ TEST(Exhaustion, EveryFailedAllocationRaisesAndLeavesAUsableState) {
             // The call itself runs out of memory at allocation k.
             budget.allocations = 0;
             budget.fail_at = k;
+            const long cpp_before = cpp_live_blocks;
             const int status = protected_run(L, code);
+            fake::calls() = fake::Calls{};  // the fake's records are its own
+            EXPECT_EQ(cpp_live_blocks - cpp_before, 0)
+                << "C++ heap blocks left behind";
             const bool failed = budget.allocations >= k;
             budget.fail_at = 0;
             if (failed) {
@@ -109,7 +133,6 @@ TEST(Exhaustion, EveryFailedAllocationRaisesAndLeavesAUsableState) {
                 ASSERT_EQ(protected_run(L, check), 0) << lua_tostring(L, -1);
             }
             lua_close(L);
-            EXPECT_EQ(budget.live_bytes, 0) << "bytes leaked";
             if (!failed) break;  // k passed the last allocation of the call
             reached = k;
         }

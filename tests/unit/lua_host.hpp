@@ -4,18 +4,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "fake_platform.hpp"
 #include "preload.hpp"
 
+// What the host's allocator leaves as the last error: a Lua call that
+// allocates may change it, as a real system call would.
+constexpr platform::LastError kLastErrorFromLua = 0xDEAD;
+
+// Fills the stack below the caller with a pattern, so that a local the
+// module forgets to clear reads as 0xAA... and not as a lucky zero.
+[[gnu::noinline]] inline void dirty_stack() {
+    volatile unsigned char junk[16384];
+    for (auto& byte : junk) byte = 0xAA;
+}
+
 class LuaHost : public ::testing::Test {
 protected:
     lua_State* L = nullptr;
 
+    // Counted by the host's allocator.
+    struct Allocations {
+        long made = 0;     // new blocks and growths
+        long growths = 0;  // of these, blocks grown in place of a new one
+    } allocations;
+
     void SetUp() override {
         fake::reset();
-        L = luaL_newstate();
+        L = lua_newstate(allocate, &allocations);
         luaL_openlibs(L);
         preload_module(L);
     }
@@ -47,6 +65,8 @@ protected:
         EXPECT_NE(function, nullptr) << name;
         push_args();
         const int nargs = lua_gettop(L);
+        dirty_stack();
+        allocations = Allocations{};  // count the call's own
         const int returned = function(L);
         EXPECT_EQ(lua_gettop(L), nargs + returned)
             << name << " left other values on the stack";
@@ -56,6 +76,22 @@ protected:
 
     int call_direct(const char* name) {
         return call_direct(name, [] {});
+    }
+
+private:
+    static void* allocate(void* counts, void* block, size_t old_size,
+                          size_t new_size) {
+        if (new_size == 0) {
+            std::free(block);
+            return nullptr;
+        }
+        if (new_size > old_size) {
+            auto* counted = static_cast<Allocations*>(counts);
+            ++counted->made;
+            if (block != nullptr && old_size > 0) ++counted->growths;
+        }
+        fake::set_last_error(kLastErrorFromLua);
+        return std::realloc(block, new_size);
     }
 };
 

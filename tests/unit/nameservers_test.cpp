@@ -78,6 +78,18 @@ TEST_F(NameServers, CountBeyondTheBufferListsOnlyWhatFits) {
     EXPECT_EQ(string_at(L, 1, 255), "10.0.0.255");
 }
 
+TEST_F(NameServers, TheTableIsSizedOnceBeforeItIsFilled) {
+    std::vector<Bytes> many;
+    for (int i = 1; i <= 255; ++i)
+        many.push_back({10, 0, 0, static_cast<unsigned char>(i)});
+    fake::script().dns_result = fake::ip4_array(many);
+    ASSERT_EQ(call_direct("get_nameservers"), 1);
+    EXPECT_EQ(lua_objlen(L, 1), 255u);
+    EXPECT_GE(allocations.made, 255) << "one string for each address";
+    // A table grown while it is filled reallocates its array part.
+    EXPECT_EQ(allocations.growths, 0) << "the table grew while it was filled";
+}
+
 TEST_F(NameServers, FailureStatusIsNilAndMessageInSignedDecimal) {
     const struct {
         platform::DnsStatus status;
