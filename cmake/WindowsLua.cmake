@@ -51,7 +51,8 @@ set_target_properties(lua PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DI
 add_library(mime_core MODULE "${luasocket_root}/src/mime.c" "${luasocket_root}/src/compat.c")
 target_compile_options(mime_core PRIVATE ${lua_flags})
 target_link_libraries(mime_core PRIVATE lua51)
-target_link_options(mime_core PRIVATE -static-libgcc -s)
+target_link_options(mime_core PRIVATE -static-libgcc)
+harden_windows_dll(mime_core)
 set_target_properties(mime_core PROPERTIES PREFIX "" OUTPUT_NAME core
   LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/mime"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/mime")

@@ -5,7 +5,8 @@
 
 find_program(WINE_PROGRAM NAMES wine REQUIRED)
 find_program(HOST_LUA lua5.1 REQUIRED)
-find_program(OBJDUMP_PROGRAM NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objdump objdump REQUIRED)
+# Debian's own python3, which has Debian's pefile.
+find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
 # The pseudo-terminal driver is a host program, built with the host's compiler.
 set(ptyrun ${CMAKE_CURRENT_BINARY_DIR}/ptyrun)
@@ -31,9 +32,15 @@ add_test(NAME wine.stop COMMAND ${WINE_PROGRAM}server -k)
 set_tests_properties(wine.start PROPERTIES ENVIRONMENT "${wine_env}" FIXTURES_SETUP wine)
 set_tests_properties(wine.stop PROPERTIES ENVIRONMENT "${wine_env}" FIXTURES_CLEANUP wine)
 
-add_test(NAME dll.imports_exports
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_dll.sh ${OBJDUMP_PROGRAM}
-    $<TARGET_FILE:util_windows>)
+# The shipped DLLs: imports, exports, flags, stripping, version resource.
+add_test(NAME dll.util_windows
+  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_dll.py
+    $<TARGET_FILE:util_windows> --module)
+add_test(NAME dll.mime_core
+  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_dll.py
+    $<TARGET_FILE:mime_core>)
+set_tests_properties(dll.util_windows PROPERTIES
+  ENVIRONMENT "PROJECT_VERSION=${PROJECT_VERSION}")
 
 set(wine_tests)
 foreach(script entry nameservers_host mime)

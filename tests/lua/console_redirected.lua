@@ -27,20 +27,22 @@ pipe:close()
 t.equal("to a pipe", (t.read_file(scratch .. ".err"):gsub("\r\n", "\n")), failures)
 t.equal("pipe stays empty", piped, "")
 
--- One of the two on a terminal: the child's report goes to the other.
+-- One of the two on a terminal, the other redirected; the child reports
+-- into a file of its own.
 local function on_terminal(redirect)
-  local pipe = io.popen(ptyrun .. " sh -c 'exec " .. child .. " " .. redirect .. "'")
-  local output = pipe:read("*a")
+  local report = scratch .. ".report"
+  local pipe = io.popen(ptyrun .. " sh -c 'exec " .. child .. " " .. report .. " "
+    .. redirect .. "'")
+  pipe:read("*a")
   pipe:close()
-  return output
+  local text = t.read_file(report):gsub("\r\n", "\n")
+  os.remove(report)
+  return text
 end
 
-local report = on_terminal(">" .. scratch)
-t.check("only standard error on a terminal", report:find(failures:sub(1, -2), 1, true) ~= nil, report)
+t.equal("only standard error on a terminal", on_terminal(">" .. scratch), failures)
 t.equal("file stays empty with standard error on a terminal", t.read_file(scratch), "")
-
-on_terminal("2>" .. scratch .. ".err")
-report = t.read_file(scratch .. ".err"):gsub("\r\n", "\n")
+local report = on_terminal("2>" .. scratch .. ".err")
 t.check("only standard output on a terminal", report:match("^%d+|nil|true|nil\n$") ~= nil, report)
 
 os.remove(scratch)
