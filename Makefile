@@ -16,9 +16,9 @@ PACKAGES = cmake make g++ pkg-config libc6-dev util-linux mount \
 CHECK_PACKAGES = clang libclang-rt-14-dev
 # The Windows DLLs, cross-built and tested under Wine.
 WINDOWS_PACKAGES = g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
-  wine wine64 wine32:i386 dpkg-dev
+  wine wine64 wine32:i386 dpkg-dev python3 python3-pefile
 
-.PHONY: all deps native-deps build checked test demo bench windows dist clean
+.PHONY: all deps native-deps check-deps build checked fuzz test demo bench windows dist clean
 
 all: build
 
@@ -30,6 +30,9 @@ deps:
 
 native-deps:
 	@sh tools/deps.sh $(PACKAGES)
+
+check-deps:
+	@sh tools/deps.sh $(PACKAGES) $(CHECK_PACKAGES)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD)
@@ -55,8 +58,15 @@ build-fuzz/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz \
 	  -DUTIL_WINDOWS_SANITIZE=address,undefined -DUTIL_WINDOWS_FUZZ=ON
 
-checked: deps $(foreach b,$(CHECKED_BUILDS),$(b)/CMakeCache.txt)
+checked: check-deps $(foreach b,$(CHECKED_BUILDS),$(b)/CMakeCache.txt)
 	for b in $(CHECKED_BUILDS); do cmake --build $$b -j $(JOBS) || exit 1; done
+
+# The fuzz targets for longer than `make test` runs them: FUZZ_SECONDS each
+# (10 minutes by default), growing the corpus in build-fuzz/tests/corpus/.
+FUZZ_SECONDS ?= 600
+fuzz: checked
+	cd build-fuzz && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -R '^fuzz\.' \
+	  --timeout $$(( $(FUZZ_SECONDS) + 300 ))
 
 # Debian's lua5.1 and luasocket source packages, fetched and checked by apt.
 $(SOURCES)/.fetched: | deps
@@ -73,18 +83,15 @@ build-%/CMakeCache.txt: $(SOURCES)/.fetched
 windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
 	for a in $(WINDOWS_ARCHES); do cmake --build build-$$a -j $(JOBS) || exit 1; done
 
-# dist/util-windows-<version>-win32.zip and -win64.zip: util/windows.dll and
-# mime/core.dll, to drop into a host's C-module folder, and the README.
+# dist/util-windows-<version>-win32.zip and -win64.zip, each one folder for
+# a host's C-module path (util/windows.dll, mime/core.dll, README, licences),
+# and dist/SHA256SUMS.
 dist: windows
-	mkdir -p dist
+	rm -rf dist && mkdir -p dist
 	for a in $(WINDOWS_ARCHES); do \
-	  rm -rf build-$$a/stage && mkdir -p build-$$a/stage/util build-$$a/stage/mime && \
-	  cp build-$$a/util/windows.dll build-$$a/stage/util/ && \
-	  cp build-$$a/mime/core.dll build-$$a/stage/mime/ && \
-	  cp README.md build-$$a/stage/ && \
-	  (cd build-$$a/stage && cmake -E tar cf ../../dist/$(PACKAGE)-$(VERSION)-$$a.zip \
-	    --format=zip README.md util/windows.dll mime/core.dll) || exit 1; \
+	  cmake --build build-$$a --target zip && cp build-$$a/dist/*.zip dist/ || exit 1; \
 	done
+	cd dist && sha256sum *.zip > SHA256SUMS
 
 test: deps build checked dist
 	for b in $(BUILD) $(CHECKED_BUILDS); do \
@@ -92,8 +99,11 @@ test: deps build checked dist
 	done
 	for a in $(WINDOWS_ARCHES); do \
 	  (cd build-$$a && ctest --output-on-failure -j $(JOBS)) || exit 1; \
-	  sh tests/tools/check_zip.sh dist/$(PACKAGE)-$(VERSION)-$$a.zip || exit 1; \
+	  sh tests/tools/check_zip.sh dist/$(PACKAGE)-$(VERSION)-$$a.zip $(SOURCES) || exit 1; \
 	done
+	cd dist && sha256sum -c SHA256SUMS
+	sh tests/tools/check_reproducible.sh build-win32 cmake/mingw-i686.cmake $(SOURCES)
+	sh tests/tools/check_reproducible.sh build-win64 cmake/mingw-x86_64.cmake $(SOURCES)
 
 clean:
 	rm -rf $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) dist

@@ -56,6 +56,60 @@ endforeach()
 
 add_resolv_fixture_tests(wine wine_tests ${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/lua.exe)
 
+# Windows test programs, linked so that they need no MinGW DLLs.
+set(test_program_options -static -static-libgcc -static-libstdc++)
+# A test-only dnsapi.dll whose DnsQueryConfig is scripted (windows/fake_dnsapi.cpp),
+# and a control program that imports DNSAPI the ordinary way.
+add_library(fake_dnsapi SHARED windows/fake_dnsapi.cpp)
+target_link_options(fake_dnsapi PRIVATE ${test_program_options} -Wl,--kill-at)
+set_target_properties(fake_dnsapi PROPERTIES PREFIX "" OUTPUT_NAME dnsapi
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fake-dnsapi)
+add_executable(dns_control windows/dns_control.cpp)
+target_link_libraries(dns_control PRIVATE dnsapi)
+target_link_options(dns_control PRIVATE ${test_program_options})
+# The module in an embedded Windows Lua, on arranged screen buffers and
+# against the scripted DNS client.
+add_executable(windows_tests windows/windows_tests.cpp)
+target_link_libraries(windows_tests PRIVATE lua51)
+target_link_options(windows_tests PRIVATE ${test_program_options})
+set_target_properties(windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+foreach(target fake_dnsapi dns_control windows_tests)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endforeach()
+
+add_test(NAME wine.console_buffers
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/on_terminal.sh
+    ${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/windows_tests.exe console)
+add_test(NAME wine.dnsapi_planted
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_planted_dnsapi.sh ${WINE_PROGRAM}
+    ${CMAKE_BINARY_DIR} $<TARGET_FILE:fake_dnsapi> $<TARGET_FILE:dns_control>)
+list(APPEND wine_tests wine.console_buffers wine.dnsapi_planted)
+
+# A Wine prefix of its own whose system dnsapi.dll is the scripted one, with
+# Wine told to load that native DLL rather than its own.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(system_folder system32)
+else()
+  set(system_folder syswow64)
+endif()
+set(wine_dns_env
+  "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-dns"
+  "WINEDEBUG=-all"
+  "WINEDLLOVERRIDES=dnsapi=n,b\;mscoree,mshtml="
+  "DISPLAY="
+  "LUA_CPATH=${CMAKE_BINARY_DIR}/?.dll")
+add_test(NAME wine_dns.start
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/wine_start.sh ${WINE_PROGRAM}
+    $<TARGET_FILE:fake_dnsapi> ${system_folder})
+add_test(NAME wine_dns.stop COMMAND ${WINE_PROGRAM}server -k)
+add_test(NAME wine_dns.scripted
+  COMMAND ${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/windows_tests.exe dns)
+set_tests_properties(wine_dns.start PROPERTIES FIXTURES_SETUP wine_dns)
+set_tests_properties(wine_dns.stop PROPERTIES FIXTURES_CLEANUP wine_dns)
+set_tests_properties(wine_dns.scripted PROPERTIES FIXTURES_REQUIRED wine_dns)
+set_tests_properties(wine_dns.start wine_dns.stop wine_dns.scripted PROPERTIES
+  ENVIRONMENT "${wine_dns_env}")
+
 set_tests_properties(${wine_tests} PROPERTIES
   ENVIRONMENT "${wine_env}"
   FIXTURES_REQUIRED wine

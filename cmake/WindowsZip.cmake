@@ -1,0 +1,26 @@
+# The `zip` target: dist/util-windows-<version>-<win32|win64>.zip in the build
+# tree, one folder that goes on the host's package.cpath, with the module,
+# mime/core.dll, a README for Windows users and the licences.
+find_program(ZIP_PYTHON python3 REQUIRED)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(ARCH win64)
+  set(BITS 64)
+else()
+  set(ARCH win32)
+  set(BITS 32)
+endif()
+set(package_folder util-windows-${PROJECT_VERSION}-${ARCH})
+configure_file(packaging/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY)
+set(zip_file ${CMAKE_BINARY_DIR}/dist/${package_folder}.zip)
+add_custom_command(OUTPUT ${zip_file}
+  COMMAND ${ZIP_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_zip.py ${zip_file}
+    ${package_folder} ${CMAKE_SOURCE_DIR}
+    util/windows.dll=$<TARGET_FILE:util_windows>
+    mime/core.dll=$<TARGET_FILE:mime_core>
+    README.txt=${CMAKE_BINARY_DIR}/packaging/README.txt
+    LICENSE.txt=${CMAKE_SOURCE_DIR}/LICENSE
+    THIRD-PARTY-NOTICES.txt=${CMAKE_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt
+  DEPENDS util_windows mime_core tools/make_zip.py packaging/README.txt
+    LICENSE packaging/THIRD-PARTY-NOTICES.txt
+  VERBATIM)
+add_custom_target(zip DEPENDS ${zip_file})

@@ -1,0 +1,25 @@
+#!/bin/sh
+# check_reproducible.sh BUILD_DIR TOOLCHAIN SOURCES
+# A clean build of the same sources in another folder, with a path of
+# another length, gives the same DLLs and the same zip as BUILD_DIR.
+set -eu
+build=$(cd "$1" && pwd) toolchain=$2 sources=$(cd "$3" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+other="$scratch/another/folder/$(basename "$build")"
+cmake -S "$source_dir" -B "$other" -DCMAKE_TOOLCHAIN_FILE="$source_dir/$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES="$sources" -DUTIL_WINDOWS_TESTS=OFF \
+  > "$scratch/log" 2>&1 &&
+cmake --build "$other" --target zip -j "$(nproc)" >> "$scratch/log" 2>&1 || {
+  cat "$scratch/log"; exit 1; }
+status=0
+zip=$(cd "$build" && echo dist/*.zip)
+for file in util/windows.dll mime/core.dll "$zip"; do
+  if cmp "$build/$file" "$other/$file"; then
+    echo "same bytes: $file"
+  else
+    status=1
+  fi
+done
+exit $status

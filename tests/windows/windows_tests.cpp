@@ -1,0 +1,324 @@
+// The module in a Windows Lua host, against the real platform, under Wine.
+//
+//   windows_tests console [REPORT]   on screen buffers whose cells, cursor
+//                                    and attribute in force it arranges
+//   windows_tests dns [REPORT]       against the scripted dnsapi.dll
+//                                    (fake_dnsapi.cpp), which must be the
+//                                    system's in this Wine prefix
+//
+// The host is the lua51.dll beside this program (Lua 5.1 or LuaJIT), and it
+// loads the module with require, from LUA_CPATH. Prints each failure and a
+// closing "N passed, N failed" to standard output, or into the file REPORT
+// when standard output is a console of its own.
+#include <windows.h>
+#include <windns.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "fake_dnsapi.hpp"
+
+namespace {
+
+int passed = 0;
+int failed = 0;
+FILE* report = stdout;
+
+void check(const std::string& name, bool ok, const std::string& detail = "") {
+    if (ok) {
+        ++passed;
+    } else {
+        ++failed;
+        std::fprintf(report, "FAIL %s%s%s\n", name.c_str(), detail.empty() ? "" : ": ",
+                    detail.c_str());
+    }
+}
+
+void check_equal(const std::string& name, const std::string& got,
+                 const std::string& want) {
+    check(name, got == want, "got \"" + got + "\", want \"" + want + "\"");
+}
+
+// A Lua state with the module loaded as `w`, and `show(...)`, which joins
+// its arguments' tostring with "|".
+lua_State* new_host() {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    if (luaL_dostring(L, R"(
+            w = require "util.windows"
+            function show(...)
+              local out = {}
+              for i = 1, select("#", ...) do out[i] = tostring((select(i, ...))) end
+              return table.concat(out, "|")
+            end)") != 0) {
+        std::fprintf(report, "FAIL loading util.windows: %s\n", lua_tostring(L, -1));
+        std::exit(1);
+    }
+    return L;
+}
+
+// Runs `chunk`, which returns one string, with the last error set to
+// `last_error` just before; returns the string or "error: <message>".
+std::string run(lua_State* L, const char* chunk, DWORD last_error = 0) {
+    if (luaL_loadstring(L, chunk) != 0) return "error: " + std::string(lua_tostring(L, -1));
+    SetLastError(last_error);
+    const int status = lua_pcall(L, 0, 1, 0);
+    std::string result = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no string)";
+    lua_pop(L, 1);
+    return status == 0 ? result : "error: " + result;
+}
+
+// ---- Console ----
+
+constexpr SHORT kColumns = 80;
+constexpr SHORT kRows = 25;
+
+// A screen buffer of known size, every cell `fill`, with `in_force` as the
+// attribute for further text.
+HANDLE new_screen(WORD fill, WORD in_force) {
+    HANDLE screen = CreateConsoleScreenBuffer(
+        GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (screen == INVALID_HANDLE_VALUE) {
+        std::fprintf(report, "FAIL CreateConsoleScreenBuffer: %lu\n", GetLastError());
+        std::exit(1);
+    }
+    SetConsoleScreenBufferSize(screen, COORD{kColumns, kRows});
+    DWORD written;
+    FillConsoleOutputAttribute(screen, fill, kColumns * kRows, COORD{0, 0}, &written);
+    SetConsoleTextAttribute(screen, in_force);
+    return screen;
+}
+
+void put_cell(HANDLE screen, SHORT x, SHORT y, WORD attribute) {
+    DWORD written;
+    WriteConsoleOutputAttribute(screen, &attribute, 1, COORD{x, y}, &written);
+}
+
+WORD attribute_in_force(HANDLE screen) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    return GetConsoleScreenBufferInfo(screen, &info) ? info.wAttributes : 0xDEAD;
+}
+
+// The standard handles as they were, put back after each case.
+struct StandardHandles {
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    void restore() const {
+        SetStdHandle(STD_OUTPUT_HANDLE, output);
+        SetStdHandle(STD_ERROR_HANDLE, error);
+    }
+};
+
+void console_tests(lua_State* L) {
+    AllocConsole();  // fails harmlessly when the process has one
+    const StandardHandles original;
+
+    // The cell under the cursor, not its neighbour, not the cell with x and
+    // y swapped, not the attribute in force; the whole word, zero-extended.
+    const struct {
+        SHORT x, y;
+        WORD under, next, transposed, in_force;
+    } cells[] = {
+        {5, 3, 0x1E, 0x2F, 0x3A, 0x4C},
+        {17, 9, 0x4000, 0x0007, 0x8000, 0x001F},
+        {1, 2, 0x8000, 0xFFFF, 0x4000, 0x0070},
+        {22, 11, 0xFFFF, 0x0000, 0x001E, 0x0007},
+    };
+    for (const auto& c : cells) {
+        HANDLE screen = new_screen(0x07, c.in_force);
+        put_cell(screen, c.x, c.y, c.under);
+        put_cell(screen, c.x + 1, c.y, c.next);
+        put_cell(screen, c.y, c.x, c.transposed);
+        SetConsoleCursorPosition(screen, COORD{c.x, c.y});
+        SetStdHandle(STD_OUTPUT_HANDLE, screen);
+        check_equal("cell at " + std::to_string(c.x) + "," + std::to_string(c.y),
+                    run(L, "return show(w.get_consolecolor())"), std::to_string(c.under));
+        original.restore();
+        CloseHandle(screen);
+    }
+
+    // set_consolecolor sets the attribute in force to the low 16 bits. A
+    // fraction goes through this Lua's own conversion.
+    lua_pushnumber(L, 7.9);
+    const auto converted = static_cast<WORD>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    const struct {
+        const char* argument;
+        WORD attribute;
+    } sets[] = {
+        {"7 + 65536", 0x0007}, {"0xC01E", 0xC01E}, {"-1", 0xFFFF},
+        {"'0x1F'", 0x001F},    {"7.9", converted},
+    };
+    for (const auto& c : sets) {
+        HANDLE screen = new_screen(0x07, 0x07);
+        SetStdHandle(STD_OUTPUT_HANDLE, screen);
+        const std::string chunk = std::string("return show(w.set_consolecolor(") + c.argument + "))";
+        check_equal(std::string("set ") + c.argument, run(L, chunk.c_str()), "true");
+        check_equal(std::string("in force after set ") + c.argument,
+                    std::to_string(attribute_in_force(screen)), std::to_string(c.attribute));
+        original.restore();
+        CloseHandle(screen);
+    }
+
+    // Standard output and standard error on different buffers: only
+    // standard output's is read or changed.
+    {
+        HANDLE out = new_screen(0x07, 0x07);
+        HANDLE err = new_screen(0x5A, 0x3C);
+        put_cell(out, 4, 2, 0x1E);
+        SetConsoleCursorPosition(out, COORD{4, 2});
+        SetConsoleCursorPosition(err, COORD{4, 2});
+        SetStdHandle(STD_OUTPUT_HANDLE, out);
+        SetStdHandle(STD_ERROR_HANDLE, err);
+        check_equal("reads standard output's buffer",
+                    run(L, "return show(w.get_consolecolor())"), std::to_string(0x1E));
+        check_equal("set with standard error elsewhere",
+                    run(L, "return show(w.set_consolecolor(0x2F))"), "true");
+        check_equal("standard output's attribute set",
+                    std::to_string(attribute_in_force(out)), std::to_string(0x2F));
+        check_equal("standard error's attribute untouched",
+                    std::to_string(attribute_in_force(err)), std::to_string(0x3C));
+        original.restore();
+        CloseHandle(out);
+        CloseHandle(err);
+    }
+
+    // No standard output: the null handle is passed on, and the operation
+    // that fails is named with its code.
+    {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        GetConsoleScreenBufferInfo(nullptr, &info);
+        const DWORD info_error = GetLastError();
+        SetConsoleTextAttribute(nullptr, 7);
+        const DWORD set_error = GetLastError();
+        SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+        check_equal("get with a null standard output",
+                    run(L, "return show(w.get_consolecolor())"),
+                    "nil|GetConsoleScreenBufferInfo: " + std::to_string(info_error));
+        check_equal("set with a null standard output",
+                    run(L, "return show(w.set_consolecolor(7))"),
+                    "nil|SetConsoleTextAttribute: " + std::to_string(set_error));
+        original.restore();
+    }
+
+    // INVALID_HANDLE_VALUE: GetStdHandle is the operation named, with the
+    // last error it left.
+    {
+        SetStdHandle(STD_OUTPUT_HANDLE, INVALID_HANDLE_VALUE);
+        check_equal("get with an invalid standard output",
+                    run(L, "return show(w.get_consolecolor())", 1234),
+                    "nil|GetStdHandle: 1234");
+        check_equal("set with an invalid standard output",
+                    run(L, "return show(w.set_consolecolor(7))", 1234),
+                    "nil|GetStdHandle: 1234");
+        original.restore();
+    }
+}
+
+// ---- DNS ----
+
+std::vector<unsigned char> ip4_array(std::uint32_t count,
+                                     const std::vector<unsigned char>& addresses) {
+    std::vector<unsigned char> bytes(4);
+    std::memcpy(bytes.data(), &count, 4);
+    bytes.insert(bytes.end(), addresses.begin(), addresses.end());
+    return bytes;
+}
+
+void dns_tests(lua_State* L) {
+    HMODULE dll = LoadLibraryExW(L"dnsapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    auto script = reinterpret_cast<FakeDnsScriptFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(dll, "FakeDnsScript")));
+    auto last_call = reinterpret_cast<FakeDnsLastCallFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(dll, "FakeDnsLastCall")));
+    if (script == nullptr || last_call == nullptr) {
+        std::fprintf(report, "FAIL the system's dnsapi.dll here is not the scripted one\n");
+        std::exit(1);
+    }
+
+    const char* list_chunk = R"(
+        local list, message = w.get_nameservers()
+        if type(list) ~= "table" then return show(list, message) end
+        return show(#list, table.concat(list, " ")))";
+
+    struct Case {
+        std::string name;
+        LONG status;
+        std::vector<unsigned char> bytes;
+        std::string want;
+    };
+    std::vector<Case> cases = {
+        {"status 234", 234, {}, "nil|DnsQueryConfig returned 234"},
+        {"status 9852", 9852, {}, "nil|DnsQueryConfig returned 9852"},
+        {"status -1", -1, {}, "nil|DnsQueryConfig returned -1"},
+        {"status INT32_MIN", INT32_MIN, {}, "nil|DnsQueryConfig returned -2147483648"},
+        {"count 0", 0, ip4_array(0, {}), "0|"},
+        {"count 1", 0, ip4_array(1, {10, 0, 0, 1}), "1|10.0.0.1"},
+        {"count 3", 0, ip4_array(3, {192, 0, 2, 1, 198, 51, 100, 7, 203, 0, 113, 9}),
+         "3|192.0.2.1 198.51.100.7 203.0.113.9"},
+        {"bytes C0 A8 01 FE", 0, ip4_array(1, {0xC0, 0xA8, 0x01, 0xFE}), "1|192.168.1.254"},
+        {"bytes 0A 00 00 01", 0, ip4_array(1, {0x0A, 0x00, 0x00, 0x01}), "1|10.0.0.1"},
+        {"bytes 00 00 00 00", 0, ip4_array(1, {0, 0, 0, 0}), "1|0.0.0.0"},
+        {"bytes FF FF FF FF", 0, ip4_array(1, {0xFF, 0xFF, 0xFF, 0xFF}), "1|255.255.255.255"},
+        {"bytes 01 02 03 04", 0, ip4_array(1, {1, 2, 3, 4}), "1|1.2.3.4"},
+    };
+    // 255 addresses fill the buffer; a count beyond that lists the 255 that
+    // are really there, from a scripted answer longer than the buffer.
+    for (std::uint32_t count : {255u, 1000u}) {
+        std::vector<unsigned char> addresses;
+        std::string want = "255|";
+        for (int i = 1; i <= static_cast<int>(count); ++i) {
+            addresses.insert(addresses.end(), {10, 0, static_cast<unsigned char>(i >> 8),
+                                               static_cast<unsigned char>(i)});
+            if (i <= 255) want += (i > 1 ? " 10.0.0." : "10.0.0.") + std::to_string(i);
+        }
+        cases.push_back({"count " + std::to_string(count), 0, ip4_array(count, addresses), want});
+    }
+
+    FakeDnsCall call;
+    LONG calls = last_call(&call);
+    for (const Case& c : cases) {
+        script(c.status, c.bytes.data(), static_cast<DWORD>(c.bytes.size()));
+        check_equal(c.name, run(L, list_chunk), c.want);
+        const LONG now = last_call(&call);
+        check(c.name + ": one query", now == calls + 1, std::to_string(now - calls));
+        calls = now;
+        check(c.name + ": the server list, into our buffer, machine-wide",
+              call.config_type == DnsConfigDnsServerList && call.flags == 0 &&
+                  call.adapter_name == nullptr && call.reserved == nullptr &&
+                  call.buffer != nullptr,
+              "type " + std::to_string(call.config_type) + ", flags " +
+                  std::to_string(call.flags));
+        check(c.name + ": length 1024", call.had_length && call.length == 1024,
+              std::to_string(call.length));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode != "console" && mode != "dns") {
+        std::fprintf(report, "usage: windows_tests console|dns [REPORT]\n");
+        return 2;
+    }
+    if (argc > 2 && (report = std::fopen(argv[2], "w")) == nullptr) return 2;
+    lua_State* L = new_host();
+    if (mode == "console") console_tests(L);
+    if (mode == "dns") dns_tests(L);
+    lua_close(L);
+    std::fprintf(report, "%d passed, %d failed\n", passed, failed);
+    std::fclose(report);
+    return failed == 0 ? 0 : 1;
+}
