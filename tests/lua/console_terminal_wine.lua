@@ -1,20 +1,32 @@
--- On a Windows console in a terminal, under Wine: get_consolecolor returns a
--- number, set_consolecolor returns true, and the colour reaches the terminal
--- between the texts written around the call. Wine's console renders colours
--- its own way (only changes, no reverse video or underline), so the bytes are
--- not pinned here.
+-- On a Windows console in a terminal of 80x24, under Wine, with standard
+-- output unbuffered, line-buffered and fully buffered:
+-- - get_consolecolor reads the cell under the cursor: 7 on a fresh console,
+--   the colour that text was written in, and still that colour after the
+--   attribute in force changes with nothing written;
+-- - text written before a colour change keeps the colour it was written in.
+-- Wine's console renders colours its own way (only changes, no reverse video
+-- or underline), so the bytes are not pinned here.
 -- arg[1] is the Windows interpreter command, run under ptyrun.
 local t = require "testing"
 local ptyrun = os.getenv("PTYRUN") or t.skip("PTYRUN names no pseudo-terminal driver")
 
-local pipe = io.popen(ptyrun .. " " .. arg[1] .. " " .. t.dir .. "/console_terminal_child.lua")
-local output = pipe:read("*a")
-pipe:close()
--- Wine hides and shows the cursor around each write.
-local text = output:gsub("\27%[%?25[hl]", "")
+for _, mode in ipairs { "no", "line", "full" } do
+  local report = os.tmpname()
+  local pipe = io.popen(ptyrun .. " " .. arg[1] .. " " .. t.dir .. "/console_wine_child.lua "
+    .. report .. " " .. mode)
+  local output = pipe:read("*a")
+  pipe:close()
+  local cells = t.read_file(report)
+  os.remove(report)
+  t.equal(mode .. ": cells read back", cells, "7 30 30 true\n")
 
-t.check("results", text:find("results=true,%d+") ~= nil, text)
-t.check("bright red between A and B", text:find("A\27%[[%d;]*91m") ~= nil
-  and text:find("91m[^B]*B") ~= nil, text)
-t.check("plain again before C", text:find("B\27%[[0;]*m[^C]*C") ~= nil, text)
+  -- Wine hides and shows the cursor around each write.
+  local text = output:gsub("\27%[%?25[hl]", "")
+  local a, b, c = text:find("A", 1, true), text:find("B", 1, true), text:find("C", 1, true)
+  t.check(mode .. ": A, B and C in order", a and b and c and a < b and b < c, text)
+  if a and b and c then
+    t.check(mode .. ": bright red between A and B", text:sub(a, b):find("\27%[[%d;]*91m") ~= nil, text)
+    t.check(mode .. ": plain again between B and C", text:sub(b, c):find("\27%[[0;]*m") ~= nil, text)
+  end
+end
 t.done()

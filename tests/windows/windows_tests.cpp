@@ -230,9 +230,9 @@ void console_tests(lua_State* L) {
 
 std::vector<unsigned char> ip4_array(std::uint32_t count,
                                      const std::vector<unsigned char>& addresses) {
-    std::vector<unsigned char> bytes(4);
+    std::vector<unsigned char> bytes(4 + addresses.size());
     std::memcpy(bytes.data(), &count, 4);
-    bytes.insert(bytes.end(), addresses.begin(), addresses.end());
+    if (!addresses.empty()) std::memcpy(bytes.data() + 4, addresses.data(), addresses.size());
     return bytes;
 }
 

@@ -1,0 +1,28 @@
+-- On a Windows console, for console_terminal_wine.lua: arg[1] names the
+-- report file, arg[2] the buffering of standard output ("no", "line" or
+-- "full"). Reads cells back around colour changes, then writes A, B and C
+-- with colour changes between them.
+local w = require "util.windows"
+local report = assert(io.open(arg[1], "wb"))
+io.stdout:setvbuf(arg[2])
+
+-- The cell under the cursor, before and after text is written into it, and
+-- after the attribute in force changes with nothing written.
+local before = w.get_consolecolor()
+w.set_consolecolor(0x1E)
+io.write("X\r")
+io.stdout:flush()
+local written = w.get_consolecolor()
+w.set_consolecolor(0x2F)
+local unwritten = w.get_consolecolor()
+w.set_consolecolor(7)
+io.write(" \r")
+
+io.write("A")
+local set = w.set_consolecolor(12)
+io.write("B")
+w.set_consolecolor(7)
+io.write("C\n")
+report:write(string.format("%s %s %s %s\n", tostring(before), tostring(written),
+  tostring(unwritten), tostring(set)))
+report:close()
