@@ -16,7 +16,7 @@ PACKAGES = cmake make g++ pkg-config libc6-dev util-linux mount \
 CHECK_PACKAGES = clang libclang-rt-14-dev
 # The Windows DLLs, cross-built and tested under Wine.
 WINDOWS_PACKAGES = g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
-  wine wine64 wine32:i386 dpkg-dev python3 python3-pefile
+  wine wine64 wine32:i386 dpkg-dev python3 python3-pefile gcc-multilib
 
 .PHONY: all deps native-deps check-deps build checked fuzz test demo bench windows dist clean
 
@@ -68,15 +68,17 @@ fuzz: checked
 	cd build-fuzz && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -R '^fuzz\.' \
 	  --timeout $$(( $(FUZZ_SECONDS) + 300 ))
 
-# Debian's lua5.1 and luasocket source packages, fetched and checked by apt.
-$(SOURCES)/.fetched: | deps
+# Debian's source packages for the Windows builds, fetched and checked by
+# apt: lua5.1 and luasocket for what ships, luajit for the tests' second host.
+DEBIAN_SOURCE_PACKAGES = lua5.1 luasocket luajit
+$(SOURCES)/.fetched-lua5.1-luasocket-luajit: | deps
 	mkdir -p $(SOURCES)
-	cd $(SOURCES) && apt-get source -q --download-only --tar-only lua5.1 luasocket
+	cd $(SOURCES) && apt-get source -q --download-only --tar-only $(DEBIAN_SOURCE_PACKAGES)
 	touch $@
 
 build-win32/CMakeCache.txt: TOOLCHAIN = cmake/mingw-i686.cmake
 build-win64/CMakeCache.txt: TOOLCHAIN = cmake/mingw-x86_64.cmake
-build-%/CMakeCache.txt: $(SOURCES)/.fetched
+build-%/CMakeCache.txt: $(SOURCES)/.fetched-lua5.1-luasocket-luajit
 	cmake -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) \
 	  -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES=$(abspath $(SOURCES))
 

@@ -19,7 +19,11 @@ function(extract_debian_source package out_dir)
     file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${destination}")
     file(TOUCH "${destination}/.extracted")
   endif()
-  file(GLOB top "${destination}/*-*")
+  # Most tarballs hold one folder, package-version; some hold the files.
+  file(GLOB top LIST_DIRECTORIES true "${destination}/*-*")
+  if(NOT top)
+    set(top "${destination}")
+  endif()
   set(${out_dir} "${top}" PARENT_SCOPE)
 endfunction()
 

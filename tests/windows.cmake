@@ -1,7 +1,10 @@
-# The Windows build's tests: the DLL's imports and exports, and the same
-# integration scripts as on Linux, run by the Windows lua.exe under Wine.
-# Scripts that drive a child process (redirections, the terminal) run under
-# the host's lua5.1 and start the Windows interpreter as that child.
+# The Windows build's tests: the shipped DLLs' headers, and under Wine the
+# same integration scripts as on Linux and the Windows test programs, each
+# with two hosts: Lua 5.1's lua.exe (wine.lua.*) and LuaJIT's luajit.exe
+# (wine.luajit.*), each with its own lua51.dll. Scripts that drive a child
+# process (redirections, the terminal) run under the host's lua5.1 and start
+# the Windows interpreter as that child.
+include(${CMAKE_SOURCE_DIR}/cmake/WindowsLuaJIT.cmake)
 
 find_program(WINE_PROGRAM NAMES wine REQUIRED)
 find_program(HOST_LUA lua5.1 REQUIRED)
@@ -24,7 +27,6 @@ set(wine_env
   "LUA_CPATH=${CMAKE_BINARY_DIR}/?.dll"
   "LUA_PATH=${lua_dir}/?.lua"
   "PTYRUN=${ptyrun}")
-set(windows_lua "${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/lua.exe")
 
 add_test(NAME wine.start
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/wine_start.sh ${WINE_PROGRAM})
@@ -41,20 +43,6 @@ add_test(NAME dll.mime_core
     $<TARGET_FILE:mime_core>)
 set_tests_properties(dll.util_windows PROPERTIES
   ENVIRONMENT "PROJECT_VERSION=${PROJECT_VERSION}")
-
-set(wine_tests)
-foreach(script entry nameservers_host mime)
-  add_test(NAME wine.${script}
-    COMMAND ${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/lua.exe ${lua_dir}/${script}.lua)
-  list(APPEND wine_tests wine.${script})
-endforeach()
-foreach(script console_redirected console_terminal_wine)
-  add_test(NAME wine.${script}
-    COMMAND ${HOST_LUA} ${lua_dir}/${script}.lua ${windows_lua})
-  list(APPEND wine_tests wine.${script})
-endforeach()
-
-add_resolv_fixture_tests(wine wine_tests ${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/lua.exe)
 
 # Windows test programs, linked so that they need no MinGW DLLs.
 set(test_program_options -static -static-libgcc -static-libstdc++)
@@ -77,13 +65,44 @@ foreach(target fake_dnsapi dns_control windows_tests)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endforeach()
 
-add_test(NAME wine.console_buffers
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/on_terminal.sh
-    ${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/windows_tests.exe console)
+add_custom_command(TARGET windows_tests POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:windows_tests> ${LUAJIT_DIR}/
+  VERBATIM)
+add_dependencies(windows_tests luajit_windows)
+
+# Each host's interpreter and folder, where its lua51.dll is.
+set(lua_interpreter ${CMAKE_BINARY_DIR}/lua.exe)
+set(lua_folder ${CMAKE_BINARY_DIR})
+set(luajit_interpreter ${LUAJIT_DIR}/luajit.exe)
+set(luajit_folder ${LUAJIT_DIR})
+set(wine_tests)
+set(wine_dns_tests)
+foreach(host lua luajit)
+  set(interpreter ${${host}_interpreter})
+  foreach(script entry nameservers_host mime errors)
+    add_test(NAME wine.${host}.${script}
+      COMMAND ${WINE_PROGRAM} ${interpreter} ${lua_dir}/${script}.lua)
+    list(APPEND wine_tests wine.${host}.${script})
+  endforeach()
+  foreach(script console_redirected console_terminal_wine)
+    add_test(NAME wine.${host}.${script}
+      COMMAND ${HOST_LUA} ${lua_dir}/${script}.lua "${WINE_PROGRAM} ${interpreter}")
+    list(APPEND wine_tests wine.${host}.${script})
+  endforeach()
+  add_resolv_fixture_tests(wine.${host} wine_tests ${WINE_PROGRAM} ${interpreter})
+  add_test(NAME wine.${host}.console_buffers
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/on_terminal.sh
+      ${WINE_PROGRAM} ${${host}_folder}/windows_tests.exe console)
+  list(APPEND wine_tests wine.${host}.console_buffers)
+  add_test(NAME wine_dns.${host}.scripted
+    COMMAND ${WINE_PROGRAM} ${${host}_folder}/windows_tests.exe dns)
+  list(APPEND wine_dns_tests wine_dns.${host}.scripted)
+endforeach()
+
 add_test(NAME wine.dnsapi_planted
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_planted_dnsapi.sh ${WINE_PROGRAM}
     ${CMAKE_BINARY_DIR} $<TARGET_FILE:fake_dnsapi> $<TARGET_FILE:dns_control>)
-list(APPEND wine_tests wine.console_buffers wine.dnsapi_planted)
+list(APPEND wine_tests wine.dnsapi_planted)
 
 # A Wine prefix of its own whose system dnsapi.dll is the scripted one, with
 # Wine told to load that native DLL rather than its own.
@@ -102,12 +121,10 @@ add_test(NAME wine_dns.start
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/wine_start.sh ${WINE_PROGRAM}
     $<TARGET_FILE:fake_dnsapi> ${system_folder})
 add_test(NAME wine_dns.stop COMMAND ${WINE_PROGRAM}server -k)
-add_test(NAME wine_dns.scripted
-  COMMAND ${WINE_PROGRAM} ${CMAKE_BINARY_DIR}/windows_tests.exe dns)
 set_tests_properties(wine_dns.start PROPERTIES FIXTURES_SETUP wine_dns)
 set_tests_properties(wine_dns.stop PROPERTIES FIXTURES_CLEANUP wine_dns)
-set_tests_properties(wine_dns.scripted PROPERTIES FIXTURES_REQUIRED wine_dns)
-set_tests_properties(wine_dns.start wine_dns.stop wine_dns.scripted PROPERTIES
+set_tests_properties(${wine_dns_tests} PROPERTIES FIXTURES_REQUIRED wine_dns)
+set_tests_properties(wine_dns.start wine_dns.stop ${wine_dns_tests} PROPERTIES
   ENVIRONMENT "${wine_dns_env}")
 
 set_tests_properties(${wine_tests} PROPERTIES

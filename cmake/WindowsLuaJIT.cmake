@@ -1,0 +1,27 @@
+# LuaJIT for Windows, the tests' second host: luajit/luajit.exe with its own
+# luajit/lua51.dll, built from Debian's luajit source package with LuaJIT's
+# own makefile. Its build tools run here and must match the target's pointer
+# size, so the 32-bit build needs gcc -m32 (gcc-multilib). libgcc is linked
+# in, so that lua51.dll needs no libgcc DLL. A style nit that newer compilers
+# find in LuaJIT's sources is not ours to change, and is left unreported.
+extract_debian_source(luajit luajit_root)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(luajit_host_cc gcc)
+else()
+  set(luajit_host_cc "gcc -m32")
+endif()
+set(luajit_build ${CMAKE_BINARY_DIR}/luajit-build)
+set(LUAJIT_DIR ${CMAKE_BINARY_DIR}/luajit)
+add_custom_command(OUTPUT ${LUAJIT_DIR}/luajit.exe ${LUAJIT_DIR}/lua51.dll
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${luajit_root} ${luajit_build}
+  COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS make -C ${luajit_build}/src -j 4 -s
+    "HOST_CC=${luajit_host_cc}" CROSS=${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-
+    "CCWARN=-Wall -Wno-address"
+    CC=gcc-win32 TARGET_SYS=Windows
+    TARGET_LDFLAGS=-static-libgcc TARGET_SHLDFLAGS=-static-libgcc
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LUAJIT_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${luajit_build}/src/luajit.exe
+    ${luajit_build}/src/lua51.dll ${LUAJIT_DIR}
+  VERBATIM)
+add_custom_target(luajit_windows ALL
+  DEPENDS ${LUAJIT_DIR}/luajit.exe ${LUAJIT_DIR}/lua51.dll)
