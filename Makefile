@@ -95,17 +95,30 @@ dist: windows
 	done
 	cd dist && sha256sum *.zip > SHA256SUMS
 
+# Every test: each tree's ctest and the reproducibility checks run side by
+# side, each job's output kept together; then the zips' contents.
+TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
 test: deps build checked dist
-	for b in $(BUILD) $(CHECKED_BUILDS); do \
-	  (cd $$b && ctest --output-on-failure -j $(JOBS)) || exit 1; \
-	done
+	$(MAKE) --no-print-directory -j --output-sync=target \
+	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
 	for a in $(WINDOWS_ARCHES); do \
-	  (cd build-$$a && ctest --output-on-failure -j $(JOBS)) || exit 1; \
 	  sh tests/tools/check_zip.sh dist/$(PACKAGE)-$(VERSION)-$$a.zip $(SOURCES) || exit 1; \
 	done
 	cd dist && sha256sum -c SHA256SUMS
-	sh tests/tools/check_reproducible.sh build-win32 cmake/mingw-i686.cmake $(SOURCES)
-	sh tests/tools/check_reproducible.sh build-win64 cmake/mingw-x86_64.cmake $(SOURCES)
+
+CTEST_TARGETS = $(addprefix ctest-,$(TEST_TREES))
+REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
+.PHONY: $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
+$(CTEST_TARGETS): ctest-%:
+	@echo "== ctest in $*"
+	@cd $* && ctest --output-on-failure -j $(JOBS)
+
+# A clean build in another folder gives the same DLLs and zip.
+reproducible-win32: TOOLCHAIN = cmake/mingw-i686.cmake
+reproducible-win64: TOOLCHAIN = cmake/mingw-x86_64.cmake
+$(REPRODUCIBLE_TARGETS): reproducible-%:
+	@echo "== reproducible build of build-$*"
+	@sh tests/tools/check_reproducible.sh build-$* $(TOOLCHAIN) $(SOURCES)
 
 clean:
 	rm -rf $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) dist

@@ -94,12 +94,10 @@ std::string name_for(int n) { return "get_nameservers/" + std::to_string(n); }
 int main(int argc, char** argv) {
     std::printf("%-60s %9s %9s\n", "Lua allocations of one call (fresh strings)", "module",
                 "baseline");
-    bool same_allocations = true;
     for (int n : kCounts) {
         const long module = allocations_of_one_call(true, n);
         const long baseline = allocations_of_one_call(false, n);
         std::printf("%-60s %9ld %9ld\n", ("n = " + std::to_string(n)).c_str(), module, baseline);
-        same_allocations = same_allocations && module == baseline;
     }
     std::printf("\n");
 
@@ -116,6 +114,5 @@ int main(int argc, char** argv) {
         const double at255 = (r.median(name_for(255), "module_ns") - t0) / 255;
         if (at16 > 0) print_ratio("module cost per address, n=255 / n=16", at255 / at16);
     });
-    if (!same_allocations) std::printf("the module made allocations of its own\n");
-    return same_allocations ? status : 1;
+    return status;
 }

@@ -26,7 +26,8 @@ set(wine_env
   "DISPLAY="
   "LUA_CPATH=${CMAKE_BINARY_DIR}/?.dll"
   "LUA_PATH=${lua_dir}/?.lua"
-  "PTYRUN=${ptyrun}")
+  "PTYRUN=${ptyrun}"
+  "RESOLV_CONF_NEEDS_ROOT=Wine in a user namespace would start a wineserver of its own")
 
 add_test(NAME wine.start
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/wine_start.sh ${WINE_PROGRAM})
@@ -65,10 +66,12 @@ foreach(target fake_dnsapi dns_control windows_tests)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endforeach()
 
-add_custom_command(TARGET windows_tests POST_BUILD
+# A copy beside LuaJIT's lua51.dll, which that copy then loads.
+add_custom_command(OUTPUT ${LUAJIT_DIR}/windows_tests.exe
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:windows_tests> ${LUAJIT_DIR}/
+  DEPENDS windows_tests luajit_windows
   VERBATIM)
-add_dependencies(windows_tests luajit_windows)
+add_custom_target(windows_tests_luajit ALL DEPENDS ${LUAJIT_DIR}/windows_tests.exe)
 
 # Each host's interpreter and folder, where its lua51.dll is.
 set(lua_interpreter ${CMAKE_BINARY_DIR}/lua.exe)

@@ -2,12 +2,16 @@
 # with_resolv_conf.sh RESOLV_CONF COMMAND...
 # Runs COMMAND in a private mount namespace where RESOLV_CONF stands in for
 # /etc/resolv.conf. Root makes one directly; another user makes it inside an
-# unprivileged user namespace, where the kernel allows that. Elsewhere the
-# test is skipped (77).
+# unprivileged user namespace, where the kernel allows that, unless
+# RESOLV_CONF_NEEDS_ROOT gives the reason why COMMAND cannot run in one.
+# Elsewhere the test is skipped (77).
 set -eu
 fixture=$1; shift
 if [ "$(id -u)" = 0 ]; then
   namespace="unshare -m --propagation private"
+elif [ -n "${RESOLV_CONF_NEEDS_ROOT:-}" ]; then
+  echo "skipped: binding a resolv.conf fixture needs root here: $RESOLV_CONF_NEEDS_ROOT"
+  exit 77
 else
   namespace="unshare -rm --propagation private"
 fi
