@@ -93,6 +93,10 @@ foreach(host lua luajit)
     list(APPEND wine_tests wine.${host}.${script})
   endforeach()
   add_resolv_fixture_tests(wine.${host} wine_tests ${WINE_PROGRAM} ${interpreter})
+  add_test(NAME wine.${host}.no_dnsapi
+    COMMAND env "WINEDLLOVERRIDES=dnsapi=\;mscoree,mshtml=" ${WINE_PROGRAM} ${interpreter}
+      ${lua_dir}/nameservers_no_dnsapi.lua)
+  list(APPEND wine_tests wine.${host}.no_dnsapi)
   add_test(NAME wine.${host}.console_buffers
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/on_terminal.sh
       ${WINE_PROGRAM} ${${host}_folder}/windows_tests.exe console)
