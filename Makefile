@@ -43,9 +43,17 @@ build: native-deps $(BUILD)/CMakeCache.txt
 demo: build
 	LUA_CPATH='$(BUILD)/?.so;;' lua5.1 examples/demo.lua
 
-# Figures measured side by side in one run, printed as ratios.
-bench: build
+# Figures measured side by side in one run, printed as ratios: natively, and
+# under Wine for each Windows build.
+bench: build windows
 	cmake --build $(BUILD) --target bench
+	for a in $(WINDOWS_ARCHES); do \
+	  cmake --build build-$$a --target windows_bench && \
+	  echo "== $$a, under Wine" && \
+	  WINEPREFIX=$(CURDIR)/build-$$a/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' \
+	    LUA_CPATH='$(CURDIR)/build-$$a/?.dll' \
+	    wine build-$$a/windows_bench.exe || exit 1; \
+	done
 
 # The same code under AddressSanitizer and UndefinedBehaviorSanitizer (with
 # the integration scripts), ThreadSanitizer, and libFuzzer (clang).
