@@ -51,7 +51,7 @@ bench: build windows
 	  cmake --build build-$$a --target windows_bench && \
 	  echo "== $$a, under Wine" && \
 	  WINEPREFIX=$(CURDIR)/build-$$a/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' \
-	    LUA_CPATH='$(CURDIR)/build-$$a/?.dll' \
+	    LUA_CPATH="$(CURDIR)/build-$$a/?.dll" \
 	    wine build-$$a/windows_bench.exe || exit 1; \
 	done
 

@@ -1,7 +1,8 @@
-// get_nameservers against the least any implementation must do: create the
-// table with its array sized, push n dotted strings and set them raw. Both
-// run side by side on one Lua state, over a platform that only copies a
-// prepared answer. Also counts the Lua allocations of one call.
+// get_nameservers against the same work done the usual way: create the
+// table with its array sized, format each address with snprintf("%d.%d.%d.%d"),
+// push it and set it raw. Both run side by side on one Lua state, over a
+// platform that only copies a prepared answer. Also counts the Lua
+// allocations of one call.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,7 @@ void prepare_addresses(int n) {
     lean::dns_bytes = 4 + 4 * static_cast<std::size_t>(n);
 }
 
-// The floor: what any implementation has to do with the same answer.
+// The same answer built with the C library's formatting.
 int baseline_nameservers(lua_State* L) {
     std::uint32_t count;
     std::memcpy(&count, lean::dns_result, 4);
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     std::vector<Ratio> ratios;
     for (int n : kCounts) {
         benchmark::RegisterBenchmark(name_for(n).c_str(), compare, n);
-        ratios.push_back({"get_nameservers time, module / baseline, n=" + std::to_string(n),
+        ratios.push_back({"get_nameservers time, module / with snprintf, n=" + std::to_string(n),
                           name_for(n), "module_ns", "baseline_ns"});
     }
     const int status = run_with_ratios(argc, argv, ratios, [](const RatioReporter& r) {
