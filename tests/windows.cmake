@@ -97,6 +97,10 @@ foreach(host lua luajit)
     COMMAND env "WINEDLLOVERRIDES=dnsapi=\;mscoree,mshtml=" ${WINE_PROGRAM} ${interpreter}
       ${lua_dir}/nameservers_no_dnsapi.lua)
   list(APPEND wine_tests wine.${host}.no_dnsapi)
+  add_test(NAME wine.${host}.dnsapi_planted
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_planted_dnsapi.sh ${WINE_PROGRAM}
+      ${interpreter} $<TARGET_FILE:fake_dnsapi> $<TARGET_FILE:dns_control>)
+  list(APPEND wine_tests wine.${host}.dnsapi_planted)
   add_test(NAME wine.${host}.console_buffers
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/on_terminal.sh
       ${WINE_PROGRAM} ${${host}_folder}/windows_tests.exe console)
@@ -106,10 +110,6 @@ foreach(host lua luajit)
   list(APPEND wine_dns_tests wine_dns.${host}.scripted)
 endforeach()
 
-add_test(NAME wine.dnsapi_planted
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_planted_dnsapi.sh ${WINE_PROGRAM}
-    ${CMAKE_BINARY_DIR} $<TARGET_FILE:fake_dnsapi> $<TARGET_FILE:dns_control>)
-list(APPEND wine_tests wine.dnsapi_planted)
 
 # A Wine prefix of its own whose system dnsapi.dll is the scripted one, with
 # Wine told to load that native DLL rather than its own.

@@ -1,9 +1,9 @@
 """check_dll.py DLL [--module]
 What a Windows user gets in a DLL: it imports only system DLLs and
 lua51.dll, it is stripped and points to its debug file, and its header flags
-ask for ASLR and DEP. With --module, the DLL is util/windows.dll: it exports
-luaopen_util_windows alone, needs no dnsapi.dll at load time, and carries
-its version resource. Run by Debian's python3, which has pefile."""
+ask for ASLR and DEP. With --module, the DLL is util/windows.dll: it is at
+most 24 KiB, exports luaopen_util_windows alone, needs no dnsapi.dll at load
+time, and carries its version resource. Run by Debian's python3, which has pefile."""
 import os
 import sys
 
@@ -46,6 +46,9 @@ if x64:
     check("x64 unwind tables", ".pdata" in sections and ".xdata" in sections, sections)
 
 if module:
+    # Without libstdc++ or MinGW's printf, the module is small.
+    size = os.path.getsize(path)
+    check("at most 24 KiB", size <= 24 * 1024, "%d bytes" % size)
     exports = [e.name.decode() for e in pe.DIRECTORY_ENTRY_EXPORT.symbols]
     check("exports", exports == ["luaopen_util_windows"], exports)
     version = {}
