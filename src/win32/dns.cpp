@@ -4,8 +4,10 @@
 // Windows resolves a DLL's imports by the standard search order, which starts
 // in the host program's folder, and dnsapi.dll is not one of the KnownDLLs:
 // a direct import would take any dnsapi.dll planted beside the host. So the
-// DLL is loaded by name from the system folder, once per process, and kept
-// loaded, as Windows keeps an imported DLL.
+// DLL is loaded by name from the system folder on the first call, and the
+// function's address is kept for every later call, as Windows keeps an
+// imported DLL loaded. Threads that race on the first call each load it,
+// which only counts up the DLL's references.
 
 #include <windows.h>
 #include <windns.h>
