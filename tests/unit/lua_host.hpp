@@ -28,7 +28,7 @@ protected:
     // Counted by the host's allocator.
     struct Allocations {
         long made = 0;     // new blocks and growths
-        long growths = 0;  // of these, blocks grown in place of a new one
+        long growths = 0;  // of these, existing blocks made larger
     } allocations;
 
     void SetUp() override {
