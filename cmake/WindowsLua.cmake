@@ -3,29 +3,7 @@
 # mingw target. DEBIAN_SOURCES names the folder where `apt-get source
 # --download-only --tar-only lua5.1 luasocket` left the tarballs.
 
-set(DEBIAN_SOURCES "${CMAKE_BINARY_DIR}/../debian-sources" CACHE PATH
-  "Folder holding Debian's lua5.1 and luasocket source tarballs")
-
-function(extract_debian_source package out_dir)
-  file(GLOB tarball "${DEBIAN_SOURCES}/${package}_*.orig.tar.*")
-  if(NOT tarball)
-    message(FATAL_ERROR "No ${package} source in ${DEBIAN_SOURCES}; run "
-      "`apt-get source --download-only --tar-only ${package}` there (make windows does)")
-  endif()
-  list(GET tarball 0 tarball)
-  set(destination "${CMAKE_BINARY_DIR}/debian-sources/${package}")
-  if(NOT EXISTS "${destination}/.extracted")
-    file(REMOVE_RECURSE "${destination}")
-    file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${destination}")
-    file(TOUCH "${destination}/.extracted")
-  endif()
-  # Most tarballs hold one folder, package-version; some hold the files.
-  file(GLOB top LIST_DIRECTORIES true "${destination}/*-*")
-  if(NOT top)
-    set(top "${destination}")
-  endif()
-  set(${out_dir} "${top}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
 
 extract_debian_source(lua5.1 lua_root)
 extract_debian_source(luasocket luasocket_root)
@@ -61,3 +39,8 @@ set_target_properties(mime_core PROPERTIES PREFIX "" OUTPUT_NAME core
   LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/mime"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/mime")
 install(TARGETS mime_core LIBRARY DESTINATION mime RUNTIME DESTINATION mime)
+# What the zip's README says of it, and what the tests expect it to report.
+file(STRINGS "${luasocket_root}/src/mime.h" mime_version_line REGEX "define MIME_VERSION")
+string(REGEX REPLACE ".*\"(.*)\".*" "\\1" MIME_VERSION "${mime_version_line}")
+get_filename_component(luasocket_folder "${luasocket_root}" NAME)
+string(REGEX REPLACE "^luasocket-" "" LUASOCKET_VERSION "${luasocket_folder}")

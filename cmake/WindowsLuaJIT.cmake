@@ -4,6 +4,7 @@
 # size, so the 32-bit build needs gcc -m32 (gcc-multilib). libgcc is linked
 # in, so that lua51.dll needs no libgcc DLL. A style nit that newer compilers
 # find in LuaJIT's sources is not ours to change, and is left unreported.
+include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
 extract_debian_source(luajit luajit_root)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(luajit_host_cc gcc)

@@ -36,8 +36,9 @@ constexpr DnsStatus dns_status(LastError code) {
 constexpr int kDnsConfigDnsServerList = 6;  // DNS_CONFIG_TYPE value
 
 // DnsQueryConfig. With flags 0 the result goes into the caller's buffer of
-// *length bytes. For the server list that result is an IP4_ARRAY: a 32-bit
-// count, then that many IPv4 addresses in network byte order.
+// *length bytes; the module always passes a length. For the server list that
+// result is an IP4_ARRAY: a 32-bit count, then that many IPv4 addresses in
+// network byte order.
 DnsStatus dns_query_config(int config, std::uint32_t flags,
                            const wchar_t* adapter_name, void* reserved,
                            void* buffer, std::uint32_t* length);
@@ -83,7 +84,8 @@ Handle get_std_handle(std::uint32_t which);
 // GetConsoleScreenBufferInfo. True on success.
 bool get_console_screen_buffer_info(Handle console, ScreenBufferInfo* info);
 
-// ReadConsoleOutputAttribute: `count` cells from `from` into `attributes`.
+// ReadConsoleOutputAttribute: `count` cells from `from` into `attributes`,
+// and the number of cells read into *cells_read (never null).
 bool read_console_output_attribute(Handle console, std::uint16_t* attributes,
                                    std::uint32_t count, Coord from,
                                    std::uint32_t* cells_read);

@@ -4,6 +4,10 @@
 # (wine.luajit.*), each with its own lua51.dll. Scripts that drive a child
 # process (redirections, the terminal) run under the host's lua5.1 and start
 # the Windows interpreter as that child.
+#
+# Included by tests/CMakeLists.txt, whose lua_dir, skip_code and
+# add_resolv_fixture_tests() it uses, in a tree whose Lua is built from
+# Debian's sources (cmake/WindowsLua.cmake: lua51, lua.exe, mime_core).
 include(${CMAKE_SOURCE_DIR}/cmake/WindowsLuaJIT.cmake)
 
 find_program(WINE_PROGRAM NAMES wine REQUIRED)
@@ -26,6 +30,7 @@ set(wine_env
   "DISPLAY="
   "LUA_CPATH=${CMAKE_BINARY_DIR}/?.dll"
   "LUA_PATH=${lua_dir}/?.lua"
+  "MIME_VERSION=${MIME_VERSION}"
   "PTYRUN=${ptyrun}"
   "RESOLV_CONF_NEEDS_ROOT=Wine in a user namespace would start a wineserver of its own")
 
@@ -36,12 +41,16 @@ set_tests_properties(wine.start PROPERTIES ENVIRONMENT "${wine_env}" FIXTURES_SE
 set_tests_properties(wine.stop PROPERTIES ENVIRONMENT "${wine_env}" FIXTURES_CLEANUP wine)
 
 # The shipped DLLs: imports, exports, flags, stripping, version resource.
+set(zip_readme ${CMAKE_BINARY_DIR}/packaging/README.txt)
 add_test(NAME dll.util_windows
   COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_dll.py
-    $<TARGET_FILE:util_windows> --module)
+    $<TARGET_FILE:util_windows> ${zip_readme} --module)
 add_test(NAME dll.mime_core
   COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_dll.py
-    $<TARGET_FILE:mime_core>)
+    $<TARGET_FILE:mime_core> ${zip_readme})
+add_test(NAME dll.check_catches_faults
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_dll_faults.sh ${CMAKE_OBJCOPY}
+    ${DEBIAN_PYTHON} $<TARGET_FILE:util_windows> ${zip_readme})
 set_tests_properties(dll.util_windows PROPERTIES
   ENVIRONMENT "PROJECT_VERSION=${PROJECT_VERSION}")
 

@@ -2,7 +2,8 @@
 Writes ZIP with every FILE as FOLDER/NAME, in the order given, the same
 bytes for the same inputs: one fixed time for every entry, taken from
 SOURCE_DATE_EPOCH or else from the last commit of SOURCE_DIR, mode 0644,
-and no owners."""
+and no owners. Text files (NAME ending in .txt or .cmd) get CRLF line
+endings, which every Windows editor shows as lines."""
 import os
 import subprocess
 import sys
@@ -33,7 +34,10 @@ def main():
             info.external_attr = 0o100644 << 16
             info.compress_type = zipfile.ZIP_DEFLATED
             with open(path, "rb") as f:
-                archive.writestr(info, f.read(), compresslevel=9)
+                data = f.read()
+            if name.endswith((".txt", ".cmd")):
+                data = data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+            archive.writestr(info, data, compresslevel=9)
     os.replace(out + ".part", out)
 
 

@@ -29,7 +29,7 @@ bool read_console_output_attribute(Handle console, std::uint16_t* attributes,
     DWORD native_read = 0;
     const BOOL ok = ReadConsoleOutputAttribute(
         console, attributes, count, COORD{from.x, from.y}, &native_read);
-    if (cells_read) *cells_read = native_read;
+    *cells_read = native_read;
     return ok != 0;
 }
 

@@ -4,10 +4,10 @@
 // Windows resolves a DLL's imports by the standard search order, which starts
 // in the host program's folder, and dnsapi.dll is not one of the KnownDLLs:
 // a direct import would take any dnsapi.dll planted beside the host. So the
-// DLL is loaded by name from the system folder on the first call, and the
-// function's address is kept for every later call, as Windows keeps an
-// imported DLL loaded. Threads that race on the first call each load it,
-// which only counts up the DLL's references.
+// DLL is loaded by its full path in the system folder on the first call, on
+// every Windows version, and the function's address is kept for every later
+// call, as Windows keeps an imported DLL loaded. Threads that race on the
+// first call each load it, which only counts up the DLL's references.
 
 #include <windows.h>
 #include <windns.h>
@@ -25,13 +25,9 @@ using QueryConfig = DNS_STATUS(WINAPI*)(DNS_CONFIG_TYPE, DWORD, PCWSTR, PVOID,
 
 std::atomic<QueryConfig> resolved{nullptr};
 
+// <system folder>\dnsapi.dll. LOAD_WITH_ALTERED_SEARCH_PATH makes the
+// loader look for its own dependencies in that folder first, too.
 HMODULE load_from_system_folder() {
-    HMODULE dll =
-        LoadLibraryExW(L"dnsapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (dll != nullptr || GetLastError() != ERROR_INVALID_PARAMETER)
-        return dll;
-    // Windows without KB2533623 does not know that flag; name the file by
-    // its full path in the system folder instead.
     static const wchar_t kName[] = L"\\dnsapi.dll";
     wchar_t path[MAX_PATH];
     const UINT folder = GetSystemDirectoryW(path, MAX_PATH);
@@ -53,7 +49,15 @@ QueryConfig query_config() {
     // Through a generic function pointer, as GetProcAddress's result must be.
     query = reinterpret_cast<QueryConfig>(reinterpret_cast<void (*)()>(
         GetProcAddress(dll, "DnsQueryConfig")));
-    if (query != nullptr) resolved.store(query, std::memory_order_release);
+    if (query == nullptr) {
+        // A DLL without the function is of no use: let it go, and keep the
+        // lookup's code, which FreeLibrary may overwrite.
+        const DWORD code = GetLastError();
+        FreeLibrary(dll);
+        SetLastError(code);
+        return nullptr;
+    }
+    resolved.store(query, std::memory_order_release);
     return query;
 }
 
@@ -65,11 +69,11 @@ DnsStatus dns_query_config(int config, std::uint32_t flags,
     const QueryConfig query = query_config();
     if (query == nullptr) return dns_status(GetLastError());
     // DWORD is unsigned long here, so the length travels through one.
-    DWORD native_length = length ? *length : 0;
+    DWORD native_length = *length;
     const DNS_STATUS status =
         query(static_cast<DNS_CONFIG_TYPE>(config), flags, adapter_name,
-              reserved, buffer, length ? &native_length : nullptr);
-    if (length) *length = native_length;
+              reserved, buffer, &native_length);
+    *length = native_length;
     return status;
 }
 

@@ -1,9 +1,16 @@
--- LuaSocket's MIME core, delivered beside the module.
+-- LuaSocket's MIME core, delivered beside the module. MIME_VERSION, where
+-- set, is the exact version text of the sources it was built from; without
+-- it (the system's LuaSocket) any MIME 1.0.x will do.
 local t = require "testing"
 local mime = require "mime.core"
 
-t.check("version " .. tostring(mime._VERSION),
-  type(mime._VERSION) == "string" and mime._VERSION:match("^MIME 1%.0%.%d+$") ~= nil)
+local want = os.getenv("MIME_VERSION")
+if want then
+  t.equal("version", mime._VERSION, want)
+else
+  t.check("version " .. tostring(mime._VERSION),
+    type(mime._VERSION) == "string" and mime._VERSION:match("^MIME 1%.0%.%d+$") ~= nil)
+end
 for _, name in ipairs { "b64", "unb64", "qp", "unqp", "qpwrp", "wrp", "eol", "dot" } do
   t.equal("filter " .. name, type(mime[name]), "function")
 end

@@ -1,10 +1,14 @@
-"""check_dll.py DLL [--module]
+"""check_dll.py DLL README [--module]
 What a Windows user gets in a DLL: it imports only system DLLs and
-lua51.dll, it is stripped and points to its debug file, and its header flags
-ask for ASLR and DEP. With --module, the DLL is util/windows.dll: it is at
+lua51.dll, it is stripped and points to its debug file, its header flags ask
+for ASLR and DEP and it carries the base relocations that ASLR needs, and
+its OS and subsystem versions are those of the oldest Windows that README
+(the zip's) names, in a line "oldest Windows ... (version X.Y)". With --module, the DLL is util/windows.dll: it is at
 most 24 KiB, exports luaopen_util_windows alone, needs no dnsapi.dll at load
 time, and carries its version resource. Run by Debian's python3, which has pefile."""
 import os
+import re
+import struct
 import sys
 
 import pefile
@@ -18,8 +22,28 @@ def check(name, ok, detail=""):
     print(("ok   " if ok else "FAIL ") + name + (": " + str(detail) if detail else ""))
 
 
-path = sys.argv[1]
-module = "--module" in sys.argv[2:]
+def section_name(pe, section):
+    """A section's name; a long one ("/N") is at offset N of the COFF string
+    table, which follows the symbol table. None if that cannot be read."""
+    name = section.Name.rstrip(b"\0").decode("latin-1")
+    if not name.startswith("/"):
+        return name
+    header = pe.FILE_HEADER
+    if not name[1:].isdigit() or header.PointerToSymbolTable == 0:
+        return None
+    table = header.PointerToSymbolTable + 18 * header.NumberOfSymbols
+    data = pe.__data__
+    if table + 4 > len(data):
+        return None
+    size = struct.unpack_from("<I", data, table)[0]
+    offset = int(name[1:])
+    if offset < 4 or offset >= size or table + size > len(data):
+        return None
+    return bytes(data[table + offset:table + size]).split(b"\0", 1)[0].decode("latin-1")
+
+
+path, readme = sys.argv[1], sys.argv[2]
+module = "--module" in sys.argv[3:]
 pe = pefile.PE(path)
 x64 = pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"]
 
@@ -34,9 +58,29 @@ for flag in wanted:
     check(flag[len("IMAGE_DLLCHARACTERISTICS_"):], bool(flags & F[flag]), hex(flags))
 check("no link timestamp", pe.FILE_HEADER.TimeDateStamp == 0, pe.FILE_HEADER.TimeDateStamp)
 
-sections = [s.Name.rstrip(b"\0").decode() for s in pe.sections]
-check("stripped", not any(s.startswith(".debug") for s in sections)
-      and pe.FILE_HEADER.NumberOfSymbols == 0, sections)
+sections = [section_name(pe, s) for s in pe.sections]
+check("section names readable", None not in sections, sections)
+check("no debug section", not any(s and s.startswith(".debug") for s in sections), sections)
+check("no symbols", pe.FILE_HEADER.NumberOfSymbols == 0, pe.FILE_HEADER.NumberOfSymbols)
+
+# Without relocations the loader cannot move the DLL, whatever DYNAMIC_BASE says.
+relocations = pe.OPTIONAL_HEADER.DATA_DIRECTORY[
+    pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_BASERELOC"]]
+check("base relocations", relocations.Size > 0 and not pe.FILE_HEADER.Characteristics
+      & pefile.IMAGE_CHARACTERISTICS["IMAGE_FILE_RELOCS_STRIPPED"], relocations.Size)
+
+# Windows refuses an image whose subsystem version is newer than itself.
+with open(readme, encoding="utf-8") as f:
+    named = re.search(r"oldest Windows.*?\(version (\d+)\.(\d+)\)", f.read(), re.S)
+check("README names the oldest Windows", named is not None)
+if named:
+    oldest = (int(named.group(1)), int(named.group(2)))
+    h = pe.OPTIONAL_HEADER
+    for what, version in (("subsystem", (h.MajorSubsystemVersion, h.MinorSubsystemVersion)),
+                          ("OS", (h.MajorOperatingSystemVersion,
+                                  h.MinorOperatingSystemVersion))):
+        check(what + " version is the README's oldest Windows", version == oldest,
+              "%d.%d, README %d.%d" % (version + oldest))
 debug_file = os.path.basename(path) + ".debug"
 # .gnu_debuglink: the debug file's name, then its CRC.
 check("debug link to " + debug_file,

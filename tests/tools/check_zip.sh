@@ -23,10 +23,19 @@ listing=$(cd "$dir" && find . -type f | sort | tr '\n' ' ')
 echo "$1: $listing"
 check "listing" [ "$listing" = "./$folder/LICENSE.txt ./$folder/README.txt \
 ./$folder/THIRD-PARTY-NOTICES.txt ./$folder/mime/core.dll ./$folder/util/windows.dll " ]
-check "README is the Windows one" grep -q "^util.windows .* for Windows" "$dir/$folder/README.txt"
-check "LICENSE is the MIT licence" grep -q "^MIT License" "$dir/$folder/LICENSE.txt"
+# Text files with CRLF line endings, every line; the checks below read them
+# with the CR taken off.
+cr=$(printf '\r')
+crlf() { [ -s "$1" ] && ! grep -q -v "$cr\$" "$1"; }
+for text in README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+  check "$text has CRLF line endings" crlf "$dir/$folder/$text"
+  tr -d '\r' < "$dir/$folder/$text" > "$dir/$text"
+done
+check "README is the Windows one" grep -q "^util.windows .* for Windows" "$dir/README.txt"
+check "README has no unfilled @VARIABLE@" sh -c '! grep -n "@[A-Z_]*@" "$1"' - "$dir/README.txt"
+check "LICENSE is the MIT licence" grep -q "^MIT License" "$dir/LICENSE.txt"
 
-notices="$dir/$folder/THIRD-PARTY-NOTICES.txt"
+notices="$dir/THIRD-PARTY-NOTICES.txt"
 # Every non-empty line of a licence text stands in the notices.
 holds_text() {  # FILE
   grep -v '^[[:space:]]*$' "$1" | while IFS= read -r line; do

@@ -126,6 +126,8 @@ void console_tests(lua_State* L) {
 
     // The cell under the cursor, not its neighbour, not the cell with x and
     // y swapped, not the attribute in force; the whole word, zero-extended.
+    // On the buffer's last cell the two-cell read succeeds with one cell (it
+    // has no neighbour, and no transposed cell): the first word still counts.
     const struct {
         SHORT x, y;
         WORD under, next, transposed, in_force;
@@ -134,6 +136,7 @@ void console_tests(lua_State* L) {
         {17, 9, 0x4000, 0x0007, 0x8000, 0x001F},
         {1, 2, 0x8000, 0xFFFF, 0x4000, 0x0070},
         {22, 11, 0xFFFF, 0x0000, 0x001E, 0x0007},
+        {kColumns - 1, kRows - 1, 0x3B, 0x2F, 0x1E, 0x07},
     };
     for (const auto& c : cells) {
         HANDLE screen = new_screen(0x07, c.in_force);

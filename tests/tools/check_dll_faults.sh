@@ -1,0 +1,30 @@
+#!/bin/sh
+# check_dll_faults.sh OBJCOPY PYTHON DLL README
+# check_dll.py catches what it claims: on copies of the shipped DLL with one
+# fault each, made with objcopy, it fails, and names that fault.
+set -eu
+objcopy=$1 python=$2 dll=$3 readme=$4
+check=$(dirname "$0")/check_dll.py
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export SOURCE_DATE_EPOCH=0   # objcopy then keeps the timestamp at 0
+status=0
+plant() {  # NAME FAILED_CHECK OBJCOPY_OPTIONS...
+  name=$1 expected=$2; shift 2
+  mkdir "$scratch/$name"
+  copy="$scratch/$name/$(basename "$dll")"
+  cp "$dll.debug" "$copy.debug"
+  "$objcopy" "$@" "$dll" "$copy"
+  if "$python" "$check" "$copy" "$readme" > "$scratch/$name.out"; then
+    echo "FAIL $name: the check passed"; status=1
+  elif ! grep -q "^FAIL $expected" "$scratch/$name.out"; then
+    echo "FAIL $name: not reported as \"$expected\""; cat "$scratch/$name.out"; status=1
+  else
+    echo "ok   $name: $(grep "^FAIL" "$scratch/$name.out" | tr '\n' ' ')"
+  fi
+}
+echo "int debug_info;" > "$scratch/section"
+plant debug_section "no debug section" --add-section .debug_info="$scratch/section"
+plant no_relocations "base relocations" --remove-section .reloc
+plant newer_subsystem "subsystem version" --subsystem windows:6.0
+exit $status
