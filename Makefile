@@ -14,9 +14,11 @@ PACKAGES = cmake make g++ pkg-config libc6-dev util-linux mount \
   valgrind libbenchmark-dev
 # The fuzz build.
 CHECK_PACKAGES = clang libclang-rt-14-dev
-# The Windows DLLs, cross-built and tested under Wine.
+# The Windows DLLs, cross-built and tested under Wine; clang-cl, which
+# configuring for Windows must refuse.
 WINDOWS_PACKAGES = g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
-  wine wine64 wine32:i386 dpkg-dev python3 python3-pefile gcc-multilib
+  wine wine64 wine32:i386 dpkg-dev python3 python3-pefile gcc-multilib \
+  clang-tools-14 lld-14 llvm-14
 
 .PHONY: all deps native-deps check-deps build checked fuzz test demo bench windows dist clean
 

@@ -20,14 +20,13 @@ dependencies = {
 }
 -- The cmake type links the C++ runtime properly; the builtin type links with
 -- the C compiler and leaves it out. Each platform has its full list, since
--- LuaRocks merges platform tables by index.
+-- LuaRocks merges platform tables by index. The tests are off unless asked for.
 build = {
   type = "cmake",
   platforms = {
     unix = {
       variables = {
         CMAKE_BUILD_TYPE = "Release",
-        UTIL_WINDOWS_TESTS = "OFF",
         LUA_INCLUDE_DIR = "$(LUA_INCDIR)",
         UTIL_WINDOWS_MODULE_DIR = "$(LIBDIR)/util",
       },
@@ -35,7 +34,6 @@ build = {
     windows = {
       variables = {
         CMAKE_BUILD_TYPE = "Release",
-        UTIL_WINDOWS_TESTS = "OFF",
         LUA_INCLUDE_DIR = "$(LUA_INCDIR)",
         LUA_LIBRARY = "$(LUA_LIBDIR)/$(LUALIB)",
         UTIL_WINDOWS_MODULE_DIR = "$(LIBDIR)/util",

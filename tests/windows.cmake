@@ -120,6 +120,15 @@ foreach(host lua luajit)
 endforeach()
 
 
+# The rock's Windows build against this tree's Lua as a user's own Lua;
+# and an MSVC-style compiler, which configuring refuses.
+add_test(NAME wine.rock
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_rock_windows.sh ${CMAKE_SOURCE_DIR}
+    ${CMAKE_TOOLCHAIN_FILE} ${LUA_INCLUDE_DIR} ${lua_interpreter} ${WINE_PROGRAM})
+list(APPEND wine_tests wine.rock)
+add_test(NAME configure.msvc_refused
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_msvc_refused.sh ${CMAKE_SOURCE_DIR})
+
 # A Wine prefix of its own whose system dnsapi.dll is the scripted one, with
 # Wine told to load that native DLL rather than its own.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")

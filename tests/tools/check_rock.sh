@@ -10,7 +10,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/src"
 cp -r "$source_dir/CMakeLists.txt" "$source_dir/src" "$source_dir/cmake" \
   "$source_dir"/*.rockspec "$scratch/src/"
-mkdir "$scratch/src/tests"   # not built: UTIL_WINDOWS_TESTS=OFF
+mkdir "$scratch/src/tests"   # not built: the tests are off by default
 (cd "$scratch/src" && luarocks --lua-version 5.1 --tree "$scratch/tree" \
   make --deps-mode none util-windows-scm-1.rockspec) > "$scratch/log" 2>&1 || {
   cat "$scratch/log"; exit 1; }
