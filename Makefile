@@ -96,12 +96,13 @@ windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
 	for a in $(WINDOWS_ARCHES); do cmake --build build-$$a -j $(JOBS) || exit 1; done
 
 # dist/util-windows-<version>-win32.zip and -win64.zip, each one folder for
-# a host's C-module path (util/windows.dll, mime/core.dll, README, licences),
+# a host's C-module path (util/windows.dll, mime/core.dll, README, licences);
+# the test kits for a Windows machine, -win32-tests.zip and -win64-tests.zip;
 # and dist/SHA256SUMS.
 dist: windows
 	rm -rf dist && mkdir -p dist
 	for a in $(WINDOWS_ARCHES); do \
-	  cmake --build build-$$a --target zip && cp build-$$a/dist/*.zip dist/ || exit 1; \
+	  cmake --build build-$$a --target zip kit_zip && cp build-$$a/dist/*.zip dist/ || exit 1; \
 	done
 	cd dist && sha256sum *.zip > SHA256SUMS
 

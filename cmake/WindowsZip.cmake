@@ -11,16 +11,21 @@ else()
 endif()
 set(package_folder util-windows-${PROJECT_VERSION}-${ARCH})
 configure_file(packaging/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY)
+# The package's files, NAME=FILE, as make_zip.py takes them; the test kit
+# (tests/windows.cmake) holds the same.
+set(package_entries
+  util/windows.dll=$<TARGET_FILE:util_windows>
+  mime/core.dll=$<TARGET_FILE:mime_core>
+  README.txt=${CMAKE_BINARY_DIR}/packaging/README.txt
+  LICENSE.txt=${CMAKE_SOURCE_DIR}/LICENSE
+  THIRD-PARTY-NOTICES.txt=${CMAKE_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt)
+set(package_depends util_windows mime_core ${CMAKE_SOURCE_DIR}/tools/make_zip.py
+  ${CMAKE_SOURCE_DIR}/packaging/README.txt ${CMAKE_SOURCE_DIR}/LICENSE
+  ${CMAKE_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt)
 set(zip_file ${CMAKE_BINARY_DIR}/dist/${package_folder}.zip)
 add_custom_command(OUTPUT ${zip_file}
   COMMAND ${ZIP_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_zip.py ${zip_file}
-    ${package_folder} ${CMAKE_SOURCE_DIR}
-    util/windows.dll=$<TARGET_FILE:util_windows>
-    mime/core.dll=$<TARGET_FILE:mime_core>
-    README.txt=${CMAKE_BINARY_DIR}/packaging/README.txt
-    LICENSE.txt=${CMAKE_SOURCE_DIR}/LICENSE
-    THIRD-PARTY-NOTICES.txt=${CMAKE_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt
-  DEPENDS util_windows mime_core tools/make_zip.py packaging/README.txt
-    LICENSE packaging/THIRD-PARTY-NOTICES.txt
+    ${package_folder} ${CMAKE_SOURCE_DIR} ${package_entries}
+  DEPENDS ${package_depends}
   VERBATIM)
-add_custom_target(zip DEPENDS ${zip_file})
+add_custom_target(zip ALL DEPENDS ${zip_file})

@@ -65,13 +65,17 @@ set_target_properties(fake_dnsapi PROPERTIES PREFIX "" OUTPUT_NAME dnsapi
 add_executable(dns_control windows/dns_control.cpp)
 target_link_libraries(dns_control PRIVATE dnsapi)
 target_link_options(dns_control PRIVATE ${test_program_options})
+# The DNS servers as GetAdaptersAddresses reports them, to compare with.
+add_executable(dns_adapters windows/dns_adapters.cpp)
+target_link_libraries(dns_adapters PRIVATE iphlpapi)
+target_link_options(dns_adapters PRIVATE ${test_program_options})
 # The module in an embedded Windows Lua, on arranged screen buffers and
 # against the scripted DNS client.
 add_executable(windows_tests windows/windows_tests.cpp)
 target_link_libraries(windows_tests PRIVATE lua51)
 target_link_options(windows_tests PRIVATE ${test_program_options})
 set_target_properties(windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-foreach(target fake_dnsapi dns_control windows_tests)
+foreach(target fake_dnsapi dns_control dns_adapters windows_tests)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endforeach()
 
@@ -119,6 +123,46 @@ foreach(host lua luajit)
   list(APPEND wine_dns_tests wine_dns.${host}.scripted)
 endforeach()
 
+
+# The test kit, dist/util-windows-<version>-<arch>-tests.zip: the package
+# folder as it ships, both hosts, the test programs and the scripts that
+# need no POSIX host, and run-tests.cmd (kit/README.txt). wine.kit runs it
+# from the zip, through Wine's cmd on a terminal of 80x24.
+set(kit_folder ${package_folder}-tests)
+set(kit_zip ${CMAKE_BINARY_DIR}/dist/${kit_folder}.zip)
+configure_file(kit/run-tests.cmd.in ${CMAKE_BINARY_DIR}/kit/run-tests.cmd @ONLY)
+configure_file(kit/README.txt ${CMAKE_BINARY_DIR}/kit/README.txt @ONLY)
+list(TRANSFORM package_entries PREPEND ${package_folder}/ OUTPUT_VARIABLE kit_package_entries)
+set(kit_scripts)
+foreach(script run.lua ../lua/testing.lua ../lua/entry.lua ../lua/errors.lua
+    ../lua/mime.lua ../lua/console_child.lua)
+  get_filename_component(name ${script} NAME)
+  list(APPEND kit_scripts tests/${name}=${CMAKE_CURRENT_SOURCE_DIR}/kit/${script})
+endforeach()
+add_custom_command(OUTPUT ${kit_zip}
+  COMMAND ${ZIP_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_zip.py ${kit_zip}
+    ${kit_folder} ${CMAKE_SOURCE_DIR}
+    run-tests.cmd=${CMAKE_BINARY_DIR}/kit/run-tests.cmd
+    README.txt=${CMAKE_BINARY_DIR}/kit/README.txt
+    ${kit_package_entries}
+    lua/lua.exe=$<TARGET_FILE:lua> lua/lua51.dll=$<TARGET_FILE:lua51>
+    lua/windows_tests.exe=$<TARGET_FILE:windows_tests>
+    luajit/luajit.exe=${LUAJIT_DIR}/luajit.exe luajit/lua51.dll=${LUAJIT_DIR}/lua51.dll
+    luajit/windows_tests.exe=${LUAJIT_DIR}/windows_tests.exe
+    tools/dns_control.exe=$<TARGET_FILE:dns_control>
+    tools/dns_adapters.exe=$<TARGET_FILE:dns_adapters>
+    planted/dnsapi.dll=$<TARGET_FILE:fake_dnsapi>
+    ${kit_scripts}
+  DEPENDS ${package_depends} lua windows_tests windows_tests_luajit luajit_windows
+    ${LUAJIT_DIR}/luajit.exe ${LUAJIT_DIR}/lua51.dll ${LUAJIT_DIR}/windows_tests.exe
+    dns_control dns_adapters fake_dnsapi kit/run.lua kit/run-tests.cmd.in kit/README.txt
+    lua/testing.lua lua/entry.lua lua/errors.lua lua/mime.lua lua/console_child.lua
+  VERBATIM)
+add_custom_target(kit_zip ALL DEPENDS ${kit_zip})
+add_test(NAME wine.kit
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_kit.sh ${WINE_PROGRAM} ${kit_zip}
+    ${zip_file})
+list(APPEND wine_tests wine.kit)
 
 # The rock's Windows build against this tree's Lua as a user's own Lua;
 # and an MSVC-style compiler, which configuring refuses.

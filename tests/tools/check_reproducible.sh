@@ -1,7 +1,8 @@
 #!/bin/sh
 # check_reproducible.sh BUILD_DIR TOOLCHAIN SOURCES
 # A clean build of the same sources in another folder, with a path of
-# another length, gives the same DLLs and the same zip as BUILD_DIR.
+# another length, gives the same DLLs, the same zip and the same test kit
+# as BUILD_DIR.
 set -eu
 build=$(cd "$1" && pwd) toolchain=$2 sources=$(cd "$3" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -9,13 +10,12 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 other="$scratch/another/folder/$(basename "$build")"
 cmake -S "$source_dir" -B "$other" -DCMAKE_TOOLCHAIN_FILE="$source_dir/$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES="$sources" -DUTIL_WINDOWS_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES="$sources" -DUTIL_WINDOWS_TESTS=ON \
   > "$scratch/log" 2>&1 &&
-cmake --build "$other" --target zip -j "$(nproc)" >> "$scratch/log" 2>&1 || {
+cmake --build "$other" --target zip kit_zip -j "$(nproc)" >> "$scratch/log" 2>&1 || {
   cat "$scratch/log"; exit 1; }
 status=0
-zip=$(cd "$build" && echo dist/*.zip)
-for file in util/windows.dll mime/core.dll "$zip"; do
+for file in util/windows.dll mime/core.dll $(cd "$build" && echo dist/*.zip); do
   if cmp "$build/$file" "$other/$file"; then
     echo "same bytes: $file"
   else
