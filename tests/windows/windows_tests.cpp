@@ -93,7 +93,18 @@ HANDLE new_screen(WORD fill, WORD in_force) {
         std::fprintf(report, "FAIL CreateConsoleScreenBuffer: %lu\n", GetLastError());
         std::exit(1);
     }
+    // A buffer cannot be smaller than its window, which a real console may
+    // have made larger: shrink the window first.
+    const SMALL_RECT small{0, 0, 19, 4};
+    SetConsoleWindowInfo(screen, TRUE, &small);
     SetConsoleScreenBufferSize(screen, COORD{kColumns, kRows});
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen, &info) || info.dwSize.X != kColumns ||
+        info.dwSize.Y != kRows) {
+        std::fprintf(report, "FAIL a screen buffer of %dx%d: it is %dx%d\n", kColumns, kRows,
+                     info.dwSize.X, info.dwSize.Y);
+        std::exit(1);
+    }
     DWORD written;
     FillConsoleOutputAttribute(screen, fill, kColumns * kRows, COORD{0, 0}, &written);
     SetConsoleTextAttribute(screen, in_force);
