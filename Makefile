@@ -98,10 +98,12 @@ windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
 # dist/util-windows-<version>-win32.zip and -win64.zip, each one folder for
 # a host's C-module path (util/windows.dll, mime/core.dll, README, licences);
 # the test kits for a Windows machine, -win32-tests.zip and -win64-tests.zip;
-# and dist/SHA256SUMS.
+# and dist/SHA256SUMS. The zips are made anew each time, since their entries'
+# time is the last commit's, which the build does not track.
 dist: windows
 	rm -rf dist && mkdir -p dist
 	for a in $(WINDOWS_ARCHES); do \
+	  rm -f build-$$a/dist/*.zip && \
 	  cmake --build build-$$a --target zip kit_zip && cp build-$$a/dist/*.zip dist/ || exit 1; \
 	done
 	cd dist && sha256sum *.zip > SHA256SUMS
