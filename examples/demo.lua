@@ -2,6 +2,10 @@
 -- Run with `make demo`, or: LUA_CPATH='build/?.so;;' lua5.1 examples/demo.lua
 local windows = require "util.windows"
 
+-- The colour in use, read before anything is written: the cell under the
+-- cursor has it only until text is written there.
+local original, why = windows.get_consolecolor()
+
 print("util.windows version " .. windows.version)
 
 local servers, message = windows.get_nameservers()
@@ -14,7 +18,6 @@ end
 -- A chart of all 256 colour attributes, background by row and foreground by
 -- column, each cell in its own colours. The colour in use at the start is
 -- put back at the end.
-local original, why = windows.get_consolecolor()
 if not original then
   print("console colour: unavailable (" .. why .. ")")
   local ok, err = windows.set_consolecolor(7)

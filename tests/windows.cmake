@@ -62,6 +62,11 @@ add_library(fake_dnsapi SHARED windows/fake_dnsapi.cpp)
 target_link_options(fake_dnsapi PRIVATE ${test_program_options} -Wl,--kill-at)
 set_target_properties(fake_dnsapi PROPERTIES PREFIX "" OUTPUT_NAME dnsapi
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fake-dnsapi)
+# A dnsapi.dll without DnsQueryConfig.
+add_library(dnsapi_without_query SHARED windows/dnsapi_without_query.cpp)
+target_link_options(dnsapi_without_query PRIVATE ${test_program_options} -Wl,--kill-at)
+set_target_properties(dnsapi_without_query PROPERTIES PREFIX "" OUTPUT_NAME dnsapi
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/dnsapi-without-query)
 add_executable(dns_control windows/dns_control.cpp)
 target_link_libraries(dns_control PRIVATE dnsapi)
 target_link_options(dns_control PRIVATE ${test_program_options})
@@ -93,6 +98,7 @@ set(luajit_interpreter ${LUAJIT_DIR}/luajit.exe)
 set(luajit_folder ${LUAJIT_DIR})
 set(wine_tests)
 set(wine_dns_tests)
+set(wine_nodns_tests)
 foreach(host lua luajit)
   set(interpreter ${${host}_interpreter})
   foreach(script entry nameservers_host mime errors)
@@ -121,6 +127,9 @@ foreach(host lua luajit)
   add_test(NAME wine_dns.${host}.scripted
     COMMAND ${WINE_PROGRAM} ${${host}_folder}/windows_tests.exe dns)
   list(APPEND wine_dns_tests wine_dns.${host}.scripted)
+  add_test(NAME wine_nodns.${host}.without_query
+    COMMAND ${WINE_PROGRAM} ${${host}_folder}/windows_tests.exe dns_without_query)
+  list(APPEND wine_nodns_tests wine_nodns.${host}.without_query)
 endforeach()
 
 
@@ -173,28 +182,33 @@ list(APPEND wine_tests wine.rock)
 add_test(NAME configure.msvc_refused
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_msvc_refused.sh ${CMAKE_SOURCE_DIR})
 
-# A Wine prefix of its own whose system dnsapi.dll is the scripted one, with
-# Wine told to load that native DLL rather than its own.
+# Wine prefixes of their own whose system dnsapi.dll is a test DLL, with
+# Wine told to load that native DLL rather than its own: the scripted one
+# (wine_dns.*), and one without DnsQueryConfig (wine_nodns.*).
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(system_folder system32)
 else()
   set(system_folder syswow64)
 endif()
-set(wine_dns_env
-  "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-dns"
-  "WINEDEBUG=-all"
-  "WINEDLLOVERRIDES=dnsapi=n,b\;mscoree,mshtml="
-  "DISPLAY="
-  "LUA_CPATH=${CMAKE_BINARY_DIR}/?.dll")
-add_test(NAME wine_dns.start
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/wine_start.sh ${WINE_PROGRAM}
-    $<TARGET_FILE:fake_dnsapi> ${system_folder})
-add_test(NAME wine_dns.stop COMMAND ${WINE_PROGRAM}server -k)
-set_tests_properties(wine_dns.start PROPERTIES FIXTURES_SETUP wine_dns)
-set_tests_properties(wine_dns.stop PROPERTIES FIXTURES_CLEANUP wine_dns)
-set_tests_properties(${wine_dns_tests} PROPERTIES FIXTURES_REQUIRED wine_dns)
-set_tests_properties(wine_dns.start wine_dns.stop ${wine_dns_tests} PROPERTIES
-  ENVIRONMENT "${wine_dns_env}")
+function(add_system_dnsapi_prefix fixture dll)
+  set(env
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-${fixture}"
+    "WINEDEBUG=-all"
+    "WINEDLLOVERRIDES=dnsapi=n,b\;mscoree,mshtml="
+    "DISPLAY="
+    "LUA_CPATH=${CMAKE_BINARY_DIR}/?.dll")
+  add_test(NAME ${fixture}.start
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/wine_start.sh ${WINE_PROGRAM}
+      ${dll} ${system_folder})
+  add_test(NAME ${fixture}.stop COMMAND ${WINE_PROGRAM}server -k)
+  set_tests_properties(${fixture}.start PROPERTIES FIXTURES_SETUP ${fixture})
+  set_tests_properties(${fixture}.stop PROPERTIES FIXTURES_CLEANUP ${fixture})
+  set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED ${fixture})
+  set_tests_properties(${fixture}.start ${fixture}.stop ${ARGN} PROPERTIES
+    ENVIRONMENT "${env}")
+endfunction()
+add_system_dnsapi_prefix(wine_dns $<TARGET_FILE:fake_dnsapi> ${wine_dns_tests})
+add_system_dnsapi_prefix(wine_nodns $<TARGET_FILE:dnsapi_without_query> ${wine_nodns_tests})
 
 set_tests_properties(${wine_tests} PROPERTIES
   ENVIRONMENT "${wine_env}"

@@ -5,6 +5,9 @@
 //   windows_tests dns [REPORT]       against the scripted dnsapi.dll
 //                                    (fake_dnsapi.cpp), which must be the
 //                                    system's in this Wine prefix
+//   windows_tests dns_without_query [REPORT]
+//                                    against a system dnsapi.dll without
+//                                    DnsQueryConfig (dnsapi_without_query.cpp)
 //
 // The host is the lua51.dll beside this program (Lua 5.1 or LuaJIT), and it
 // loads the module with require, from LUA_CPATH. Prints each failure and a
@@ -319,18 +322,31 @@ void dns_tests(lua_State* L) {
     }
 }
 
+// Each call gives GetProcAddress's code, and the DLL is not kept loaded,
+// so it is looked for afresh, not loaded once more on top, every time.
+void dns_without_query_tests(lua_State* L) {
+    check("dnsapi.dll is not loaded before", GetModuleHandleW(L"dnsapi.dll") == nullptr);
+    for (const char* call : {"first call", "second call"}) {
+        check_equal(call, run(L, "return show(w.get_nameservers())"),
+                    "nil|DnsQueryConfig returned " + std::to_string(ERROR_PROC_NOT_FOUND));
+        check(std::string("dnsapi.dll freed after the ") + call,
+              GetModuleHandleW(L"dnsapi.dll") == nullptr);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode != "console" && mode != "dns") {
-        std::fprintf(report, "usage: windows_tests console|dns [REPORT]\n");
+    if (mode != "console" && mode != "dns" && mode != "dns_without_query") {
+        std::fprintf(report, "usage: windows_tests console|dns|dns_without_query [REPORT]\n");
         return 2;
     }
     if (argc > 2 && (report = std::fopen(argv[2], "w")) == nullptr) return 2;
     lua_State* L = new_host();
     if (mode == "console") console_tests(L);
     if (mode == "dns") dns_tests(L);
+    if (mode == "dns_without_query") dns_without_query_tests(L);
     lua_close(L);
     std::fprintf(report, "%d passed, %d failed\n", passed, failed);
     std::fclose(report);
