@@ -2,6 +2,8 @@
 # Each first installs the Debian packages it needs (see deps).
 
 BUILD ?= build
+# Every tree the Makefile configures has the tests on.
+CONFIGURE = cmake -DUTIL_WINDOWS_TESTS=ON
 JOBS ?= $(shell nproc)
 SOURCES = build-sources
 WINDOWS_ARCHES = win32 win64
@@ -37,7 +39,7 @@ check-deps:
 	@sh tools/deps.sh $(PACKAGES) $(CHECK_PACKAGES)
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DUTIL_WINDOWS_TESTS=ON
+	$(CONFIGURE) -S . -B $(BUILD)
 
 build: native-deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -61,11 +63,11 @@ bench: build windows
 # the integration scripts), ThreadSanitizer, and libFuzzer (clang).
 CHECKED_BUILDS = build-asan build-tsan build-fuzz
 build-asan/CMakeCache.txt:
-	cmake -S . -B build-asan -DUTIL_WINDOWS_TESTS=ON -DUTIL_WINDOWS_SANITIZE=address,undefined
+	$(CONFIGURE) -S . -B build-asan -DUTIL_WINDOWS_SANITIZE=address,undefined
 build-tsan/CMakeCache.txt:
-	cmake -S . -B build-tsan -DUTIL_WINDOWS_TESTS=ON -DUTIL_WINDOWS_SANITIZE=thread
+	$(CONFIGURE) -S . -B build-tsan -DUTIL_WINDOWS_SANITIZE=thread
 build-fuzz/CMakeCache.txt:
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DUTIL_WINDOWS_TESTS=ON \
+	CC=clang CXX=clang++ $(CONFIGURE) -S . -B build-fuzz \
 	  -DUTIL_WINDOWS_SANITIZE=address,undefined -DUTIL_WINDOWS_FUZZ=ON
 
 checked: check-deps $(foreach b,$(CHECKED_BUILDS),$(b)/CMakeCache.txt)
@@ -89,7 +91,7 @@ $(SOURCES)/.fetched-lua5.1-luasocket-luajit: | deps
 build-win32/CMakeCache.txt: TOOLCHAIN = cmake/mingw-i686.cmake
 build-win64/CMakeCache.txt: TOOLCHAIN = cmake/mingw-x86_64.cmake
 build-%/CMakeCache.txt: $(SOURCES)/.fetched-lua5.1-luasocket-luajit
-	cmake -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DUTIL_WINDOWS_TESTS=ON \
+	$(CONFIGURE) -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) \
 	  -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES=$(abspath $(SOURCES))
 
 windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)

@@ -56,17 +56,15 @@ set_tests_properties(dll.util_windows PROPERTIES
 
 # Windows test programs, linked so that they need no MinGW DLLs.
 set(test_program_options -static -static-libgcc -static-libstdc++)
-# A test-only dnsapi.dll whose DnsQueryConfig is scripted (windows/fake_dnsapi.cpp),
-# and a control program that imports DNSAPI the ordinary way.
-add_library(fake_dnsapi SHARED windows/fake_dnsapi.cpp)
-target_link_options(fake_dnsapi PRIVATE ${test_program_options} -Wl,--kill-at)
-set_target_properties(fake_dnsapi PROPERTIES PREFIX "" OUTPUT_NAME dnsapi
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fake-dnsapi)
-# A dnsapi.dll without DnsQueryConfig.
-add_library(dnsapi_without_query SHARED windows/dnsapi_without_query.cpp)
-target_link_options(dnsapi_without_query PRIVATE ${test_program_options} -Wl,--kill-at)
-set_target_properties(dnsapi_without_query PROPERTIES PREFIX "" OUTPUT_NAME dnsapi
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/dnsapi-without-query)
+# Test-only dnsapi.dlls, each in a folder of its own: one whose DnsQueryConfig
+# is scripted (windows/fake_dnsapi.cpp), and one without DnsQueryConfig.
+# Then a control program that imports DNSAPI the ordinary way.
+foreach(dll fake_dnsapi dnsapi_without_query)
+  add_library(${dll} SHARED windows/${dll}.cpp)
+  target_link_options(${dll} PRIVATE ${test_program_options} -Wl,--kill-at)
+  set_target_properties(${dll} PROPERTIES PREFIX "" OUTPUT_NAME dnsapi
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${dll})
+endforeach()
 add_executable(dns_control windows/dns_control.cpp)
 target_link_libraries(dns_control PRIVATE dnsapi)
 target_link_options(dns_control PRIVATE ${test_program_options})
@@ -80,7 +78,7 @@ add_executable(windows_tests windows/windows_tests.cpp)
 target_link_libraries(windows_tests PRIVATE lua51)
 target_link_options(windows_tests PRIVATE ${test_program_options})
 set_target_properties(windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-foreach(target fake_dnsapi dns_control dns_adapters windows_tests)
+foreach(target fake_dnsapi dnsapi_without_query dns_control dns_adapters windows_tests)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endforeach()
 
@@ -142,11 +140,12 @@ set(kit_zip ${CMAKE_BINARY_DIR}/dist/${kit_folder}.zip)
 configure_file(kit/run-tests.cmd.in ${CMAKE_BINARY_DIR}/kit/run-tests.cmd @ONLY)
 configure_file(kit/README.txt ${CMAKE_BINARY_DIR}/kit/README.txt @ONLY)
 list(TRANSFORM package_entries PREPEND ${package_folder}/ OUTPUT_VARIABLE kit_package_entries)
+set(kit_script_files kit/run.lua lua/testing.lua lua/entry.lua lua/errors.lua
+  lua/mime.lua lua/console_child.lua)
 set(kit_scripts)
-foreach(script run.lua ../lua/testing.lua ../lua/entry.lua ../lua/errors.lua
-    ../lua/mime.lua ../lua/console_child.lua)
+foreach(script ${kit_script_files})
   get_filename_component(name ${script} NAME)
-  list(APPEND kit_scripts tests/${name}=${CMAKE_CURRENT_SOURCE_DIR}/kit/${script})
+  list(APPEND kit_scripts tests/${name}=${CMAKE_CURRENT_SOURCE_DIR}/${script})
 endforeach()
 add_custom_command(OUTPUT ${kit_zip}
   COMMAND ${ZIP_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_zip.py ${kit_zip}
@@ -164,8 +163,8 @@ add_custom_command(OUTPUT ${kit_zip}
     ${kit_scripts}
   DEPENDS ${package_depends} lua windows_tests windows_tests_luajit luajit_windows
     ${LUAJIT_DIR}/luajit.exe ${LUAJIT_DIR}/lua51.dll ${LUAJIT_DIR}/windows_tests.exe
-    dns_control dns_adapters fake_dnsapi kit/run.lua kit/run-tests.cmd.in kit/README.txt
-    lua/testing.lua lua/entry.lua lua/errors.lua lua/mime.lua lua/console_child.lua
+    dns_control dns_adapters fake_dnsapi kit/run-tests.cmd.in kit/README.txt
+    ${kit_script_files}
   VERBATIM)
 add_custom_target(kit_zip ALL DEPENDS ${kit_zip})
 add_test(NAME wine.kit

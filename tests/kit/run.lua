@@ -72,7 +72,8 @@ local function add_report(name, text)
   print(name .. ": " .. p .. " passed, " .. f .. " failed")
 end
 
-local function words(text)
+-- The words of a text, sorted: a set, to compare.
+local function as_set(text)
   local list = {}
   for word in text:gmatch("%S+") do list[#list + 1] = word end
   table.sort(list)
@@ -138,9 +139,9 @@ for _, host in ipairs {
   -- The same servers as GetAdaptersAddresses lists, as sets.
   local adapters = output_of(q(kit .. "tools\\dns_adapters.exe"))
   check(host.name .. " get_nameservers and GetAdaptersAddresses agree",
-    words(system) == words(adapters),
-    "get_nameservers: {" .. words(system) .. "}, GetAdaptersAddresses: {"
-      .. words(adapters) .. "}")
+    as_set(system) == as_set(adapters),
+    "get_nameservers: {" .. as_set(system) .. "}, GetAdaptersAddresses: {"
+      .. as_set(adapters) .. "}")
   print(host.name .. " DNS servers: " .. (system == "" and "none" or system))
 end
 
