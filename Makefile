@@ -81,16 +81,19 @@ fuzz: checked
 	  --timeout $$(( $(FUZZ_SECONDS) + 300 ))
 
 # Debian's source packages for the Windows builds, fetched and checked by
-# apt: lua5.1 and luasocket for what ships, luajit for the tests' second host.
+# apt: lua5.1 and luasocket for what ships, luajit for the tests' second
+# host. Each comes with Debian's part, whose patches the build applies; where
+# the archive cannot give that part, tools/fetch-sources.sh says so and takes
+# the upstream tarball alone.
 DEBIAN_SOURCE_PACKAGES = lua5.1 luasocket luajit
-$(SOURCES)/.fetched-lua5.1-luasocket-luajit: | deps
-	mkdir -p $(SOURCES)
-	cd $(SOURCES) && apt-get source -q --download-only --tar-only $(DEBIAN_SOURCE_PACKAGES)
+FETCHED = $(SOURCES)/.fetched-$(subst $() ,-,$(DEBIAN_SOURCE_PACKAGES))-with-debian-parts
+$(FETCHED): | deps
+	sh tools/fetch-sources.sh $(SOURCES) $(DEBIAN_SOURCE_PACKAGES)
 	touch $@
 
 build-win32/CMakeCache.txt: TOOLCHAIN = cmake/mingw-i686.cmake
 build-win64/CMakeCache.txt: TOOLCHAIN = cmake/mingw-x86_64.cmake
-build-%/CMakeCache.txt: $(SOURCES)/.fetched-lua5.1-luasocket-luajit
+build-%/CMakeCache.txt: $(FETCHED)
 	$(CONFIGURE) -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) \
 	  -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES=$(abspath $(SOURCES))
 
@@ -111,13 +114,17 @@ dist: windows
 	cd dist && sha256sum *.zip > SHA256SUMS
 
 # Every test: each tree's ctest and the reproducibility checks run side by
-# side, each job's output kept together; then the zips' contents.
+# side, each job's output kept together; then the zips' contents and the
+# notices for every binary in them.
 TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
 test: deps build checked dist
 	$(MAKE) --no-print-directory -j --output-sync=target \
 	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
 	for a in $(WINDOWS_ARCHES); do \
-	  sh tests/tools/check_zip.sh dist/$(PACKAGE)-$(VERSION)-$$a.zip $(SOURCES) || exit 1; \
+	  sh tests/tools/check_zip.sh dist/$(PACKAGE)-$(VERSION)-$$a.zip || exit 1; \
+	done
+	for zip in dist/*.zip; do \
+	  /usr/bin/python3 tests/tools/check_notices.py $$zip $(SOURCES) . || exit 1; \
 	done
 	cd dist && sha256sum -c SHA256SUMS
 

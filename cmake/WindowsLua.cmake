@@ -1,7 +1,7 @@
 # Lua 5.1 (lua51.dll, lua.exe) and LuaSocket's MIME core (mime/core.dll) for
 # Windows, built from Debian's source packages with the flags of Lua's own
 # mingw target. DEBIAN_SOURCES names the folder where `apt-get source
-# --download-only --tar-only lua5.1 luasocket` left the tarballs.
+# --download-only lua5.1 luasocket` left them (tools/fetch-sources.sh).
 
 include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
 

@@ -16,6 +16,7 @@ endif()
 set(luajit_build ${CMAKE_BINARY_DIR}/luajit-build)
 set(LUAJIT_DIR ${CMAKE_BINARY_DIR}/luajit)
 add_custom_command(OUTPUT ${LUAJIT_DIR}/luajit.exe ${LUAJIT_DIR}/lua51.dll
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${luajit_build}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${luajit_root} ${luajit_build}
   COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS SOURCE_DATE_EPOCH=0 make -C ${luajit_build}/src -j 4 -s
     "HOST_CC=${luajit_host_cc}" CROSS=${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-
@@ -25,6 +26,7 @@ add_custom_command(OUTPUT ${LUAJIT_DIR}/luajit.exe ${LUAJIT_DIR}/lua51.dll
   COMMAND ${CMAKE_COMMAND} -E make_directory ${LUAJIT_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${luajit_build}/src/luajit.exe
     ${luajit_build}/src/lua51.dll ${LUAJIT_DIR}
+  DEPENDS ${LUAJIT_DEBIAN_STAMP}
   VERBATIM)
 add_custom_target(luajit_windows ALL
   DEPENDS ${LUAJIT_DIR}/luajit.exe ${LUAJIT_DIR}/lua51.dll)

@@ -11,6 +11,8 @@ else()
 endif()
 set(package_folder util-windows-${PROJECT_VERSION}-${ARCH})
 configure_file(packaging/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY)
+configure_file(packaging/THIRD-PARTY-NOTICES.txt
+  ${CMAKE_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES.txt @ONLY)
 # The package's files, NAME=FILE, as make_zip.py takes them; the test kit
 # (tests/windows.cmake) holds the same.
 set(package_entries
@@ -18,7 +20,7 @@ set(package_entries
   mime/core.dll=$<TARGET_FILE:mime_core>
   README.txt=${CMAKE_BINARY_DIR}/packaging/README.txt
   LICENSE.txt=${CMAKE_SOURCE_DIR}/LICENSE
-  THIRD-PARTY-NOTICES.txt=${CMAKE_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt)
+  THIRD-PARTY-NOTICES.txt=${CMAKE_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES.txt)
 set(package_depends util_windows mime_core ${CMAKE_SOURCE_DIR}/tools/make_zip.py
   ${CMAKE_SOURCE_DIR}/packaging/README.txt ${CMAKE_SOURCE_DIR}/LICENSE
   ${CMAKE_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt)

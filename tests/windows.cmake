@@ -99,7 +99,7 @@ set(wine_dns_tests)
 set(wine_nodns_tests)
 foreach(host lua luajit)
   set(interpreter ${${host}_interpreter})
-  foreach(script entry nameservers_host mime errors)
+  foreach(script entry nameservers_host mime errors host_fixes)
     add_test(NAME wine.${host}.${script}
       COMMAND ${WINE_PROGRAM} ${interpreter} ${lua_dir}/${script}.lua)
     list(APPEND wine_tests wine.${host}.${script})
@@ -139,9 +139,10 @@ set(kit_folder ${package_folder}-tests)
 set(kit_zip ${CMAKE_BINARY_DIR}/dist/${kit_folder}.zip)
 configure_file(kit/run-tests.cmd.in ${CMAKE_BINARY_DIR}/kit/run-tests.cmd @ONLY)
 configure_file(kit/README.txt ${CMAKE_BINARY_DIR}/kit/README.txt @ONLY)
+configure_file(kit/THIRD-PARTY-NOTICES.txt ${CMAKE_BINARY_DIR}/kit/THIRD-PARTY-NOTICES.txt @ONLY)
 list(TRANSFORM package_entries PREPEND ${package_folder}/ OUTPUT_VARIABLE kit_package_entries)
 set(kit_script_files kit/run.lua lua/testing.lua lua/entry.lua lua/errors.lua
-  lua/mime.lua lua/console_child.lua)
+  lua/mime.lua lua/host_fixes.lua lua/console_child.lua)
 set(kit_scripts)
 foreach(script ${kit_script_files})
   get_filename_component(name ${script} NAME)
@@ -152,10 +153,12 @@ add_custom_command(OUTPUT ${kit_zip}
     ${kit_folder} ${CMAKE_SOURCE_DIR}
     run-tests.cmd=${CMAKE_BINARY_DIR}/kit/run-tests.cmd
     README.txt=${CMAKE_BINARY_DIR}/kit/README.txt
+    THIRD-PARTY-NOTICES.txt=${CMAKE_BINARY_DIR}/kit/THIRD-PARTY-NOTICES.txt
     ${kit_package_entries}
     lua/lua.exe=$<TARGET_FILE:lua> lua/lua51.dll=$<TARGET_FILE:lua51>
     lua/windows_tests.exe=$<TARGET_FILE:windows_tests>
     luajit/luajit.exe=${LUAJIT_DIR}/luajit.exe luajit/lua51.dll=${LUAJIT_DIR}/lua51.dll
+    luajit/COPYRIGHT.txt=${luajit_root}/COPYRIGHT
     luajit/windows_tests.exe=${LUAJIT_DIR}/windows_tests.exe
     tools/dns_control.exe=$<TARGET_FILE:dns_control>
     tools/dns_adapters.exe=$<TARGET_FILE:dns_adapters>
@@ -164,7 +167,7 @@ add_custom_command(OUTPUT ${kit_zip}
   DEPENDS ${package_depends} lua windows_tests windows_tests_luajit luajit_windows
     ${LUAJIT_DIR}/luajit.exe ${LUAJIT_DIR}/lua51.dll ${LUAJIT_DIR}/windows_tests.exe
     dns_control dns_adapters fake_dnsapi kit/run-tests.cmd.in kit/README.txt
-    ${kit_script_files}
+    kit/THIRD-PARTY-NOTICES.txt ${kit_script_files}
   VERBATIM)
 add_custom_target(kit_zip ALL DEPENDS ${kit_zip})
 add_test(NAME wine.kit

@@ -3,7 +3,8 @@
 -- Lua 5.1's lua.exe and LuaJIT's luajit.exe, each with its own lua51.dll,
 -- it runs the shipped module as a Windows machine runs it:
 -- - windows_tests.exe on screen buffers it arranges in this console;
--- - the entry, error and mime.core scripts;
+-- - the entry, error and mime.core scripts, and the hosts' own security
+--   fixes;
 -- - standard output redirected to a file and to a pipe;
 -- - a dnsapi.dll planted beside the host, which a program that imports
 --   DNSAPI must get and the module must not;
@@ -96,7 +97,7 @@ for _, host in ipairs {
   add_report(host.name .. " console", read_file(report))
   os.remove(report)
 
-  for _, script in ipairs { "entry", "errors", "mime" } do
+  for _, script in ipairs { "entry", "errors", "mime", "host_fixes" } do
     add_report(host.name .. " " .. script,
       output_of(lua .. " " .. q(kit .. "tests\\" .. script .. ".lua") .. " 2>&1"))
   end
