@@ -133,8 +133,8 @@ endforeach()
 
 # The test kit, dist/util-windows-<version>-<arch>-tests.zip: the package
 # folder as it ships, both hosts, the test programs and the scripts that
-# need no POSIX host, and run-tests.cmd (kit/README.txt). wine.kit runs it
-# from the zip, through Wine's cmd on a terminal of 80x24.
+# need no POSIX host, and run-tests.cmd (kit/README.txt). wine.kit.* run it
+# from the zip, through Wine's cmd, in each of the ways check_kit.sh lists.
 set(kit_folder ${package_folder}-tests)
 set(kit_zip ${CMAKE_BINARY_DIR}/dist/${kit_folder}.zip)
 configure_file(kit/run-tests.cmd.in ${CMAKE_BINARY_DIR}/kit/run-tests.cmd @ONLY)
@@ -170,10 +170,12 @@ add_custom_command(OUTPUT ${kit_zip}
     kit/THIRD-PARTY-NOTICES.txt ${kit_script_files}
   VERBATIM)
 add_custom_target(kit_zip ALL DEPENDS ${kit_zip})
-add_test(NAME wine.kit
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_kit.sh ${WINE_PROGRAM} ${kit_zip}
-    ${zip_file})
-list(APPEND wine_tests wine.kit)
+foreach(scenario console file no_console no_temp missing_temp no_load no_override)
+  add_test(NAME wine.kit.${scenario}
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_kit.sh ${WINE_PROGRAM} ${kit_zip}
+      ${zip_file} ${scenario})
+  list(APPEND wine_tests wine.kit.${scenario})
+endforeach()
 
 # The rock's Windows build against this tree's Lua as a user's own Lua;
 # and an MSVC-style compiler, which configuring refuses.

@@ -1,6 +1,9 @@
 -- A few checks and a closing count, shared by the integration scripts.
 local testing = {}
 local passed, failed = 0, 0
+-- Where failures are written: standard error, unless a driver that wants
+-- one stream in order says otherwise.
+testing.output = io.stderr
 
 local function show(value)
   if type(value) == "string" then return string.format("%q", value) end
@@ -12,7 +15,7 @@ function testing.check(name, ok, detail)
     passed = passed + 1
   else
     failed = failed + 1
-    io.stderr:write("FAIL ", name, detail and (": " .. detail) or "", "\n")
+    testing.output:write("FAIL ", name, detail and (": " .. detail) or "", "\n")
   end
 end
 
@@ -33,6 +36,12 @@ end
 function testing.skip(reason)
   print("skipped: " .. reason)
   os.exit(77)
+end
+
+-- The counts so far, and counts reported by another program, added in.
+function testing.counts() return passed, failed end
+function testing.add_counts(more_passed, more_failed)
+  passed, failed = passed + more_passed, failed + more_failed
 end
 
 function testing.done()

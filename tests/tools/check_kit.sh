@@ -1,11 +1,22 @@
 #!/bin/sh
-# check_kit.sh WINE KIT_ZIP RELEASE_ZIP
+# check_kit.sh WINE KIT_ZIP RELEASE_ZIP SCENARIO
 # The test kit as a Windows machine gets it: its package folder is the
-# release zip's, file for file and byte for byte, and run-tests.cmd, run from
-# the unzipped kit through Wine's cmd on a terminal of 80x24 (via $PTYRUN),
-# passes and ends with its "N passed, N failed" line.
+# release zip's, file for file and byte for byte, and run-tests.cmd, run
+# from the unzipped kit through Wine's cmd, ends with the closing line and
+# exit code that SCENARIO calls for:
+#   console      on a terminal of 80x24 (via $PTYRUN): all passed, all ran
+#   file         the same, its output in a file with 2>&1
+#   no_console   no terminal, output in a file: the screen-buffer rows are
+#                not run, and it says why
+#   no_temp      TEMP unset: one failure, and the closing line
+#   missing_temp TEMP a folder that does not exist: the same, and the
+#                folder is still not there
+#   no_load      a module DLL that does not load: one failure per host, the
+#                rest not run
+#   no_override  Wine left to prefer its own dnsapi.dll: the plant proves
+#                nothing, so the check that rests on it is not run
 set -eu
-wine=$1 kit=$2 release=$3
+wine=$1 kit=$2 release=$3 scenario=$4
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 folder=$(basename "$kit" .zip) package=$(basename "$release" .zip)
@@ -16,16 +27,73 @@ diff -r "$dir/release/$package" "$dir/kit/$folder/$package"
 echo "the kit's $package/ is the release's"
 # Wine prefers its own builtin dnsapi.dll; Windows' search order would take
 # a dnsapi.dll beside the program first, which is what the kit plants.
-export WINEDLLOVERRIDES="dnsapi=n,b;${WINEDLLOVERRIDES:-}"
+[ "$scenario" = no_override ] || export WINEDLLOVERRIDES="dnsapi=n,b;${WINEDLLOVERRIDES:-}"
+
+kit_cmd=$(winepath -w "$dir/kit/$folder/run-tests.cmd")
+out_file=$(winepath -w "$dir/out.txt")
+missing='C:\util-windows-kit-missing\temp'
+# A wrapper sets the scenario's TEMP and redirection in Wine's cmd.
+wrapper="$dir/wrapper.cmd"
+case "$scenario" in
+  no_temp) printf '@set TEMP=\r\n' > "$wrapper" ;;
+  missing_temp) printf '@set TEMP=%s\r\n' "$missing" > "$wrapper" ;;
+  *) : > "$wrapper" ;;
+esac
+case "$scenario" in
+  console) printf '@call "%s"\r\n' "$kit_cmd" >> "$wrapper" ;;
+  *) printf '@call "%s" > "%s" 2>&1\r\n' "$kit_cmd" "$out_file" >> "$wrapper" ;;
+esac
+if [ "$scenario" = no_load ]; then
+  printf 'MZ, but not a DLL' > "$dir/kit/$folder/$package/util/windows.dll"
+fi
+
 status=0
-"$PTYRUN" "$wine" cmd /c "$(winepath -w "$dir/kit/$folder/run-tests.cmd")" > "$dir/out" || status=$?
-# What reached the terminal, without Wine's cursor and colour sequences;
-# Wine moves the cursor over a space rather than write it.
-sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' "$dir/out" | tr -d '\r' > "$dir/text"
+case "$scenario" in
+  no_console) "$wine" cmd /c "$(winepath -w "$wrapper")" < /dev/null > /dev/null 2>&1 || status=$? ;;
+  *) "$PTYRUN" "$wine" cmd /c "$(winepath -w "$wrapper")" > "$dir/terminal" || status=$? ;;
+esac
+# What reached the terminal or the file, without Wine's cursor and colour
+# sequences; Wine moves the cursor over a space rather than write it.
+if [ "$scenario" = console ]; then cp "$dir/terminal" "$dir/out.txt"; fi
+sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' "$dir/out.txt" | tr -d '\r' > "$dir/text"
 cat "$dir/text"
 last=$(grep -v '^[[:space:]]*$' "$dir/text" | tail -n 1)
-case "$last" in
-  *[0-9]" passed, 0 failed") ;;
-  *) echo "FAIL the kit did not end with \"N passed, 0 failed\": $last"; status=1 ;;
+echo "exit code $status"
+
+failed=0
+expect() {  # WHAT COMMAND...
+  what=$1; shift
+  "$@" || { echo "FAIL $scenario: $what"; failed=1; }
+}
+ends_with() { case "$last" in $1) return 0 ;; *) return 1 ;; esac; }
+lines_matching() { grep -c -- "$1" "$dir/text" || true; }
+expect "names the kit, its arch and Windows" grep -q "^util.windows .* test kit (win" "$dir/text"
+expect "names Windows" grep -q "^Windows: ." "$dir/text"
+case "$scenario" in
+  console|file)
+    expect "ends with N passed, 0 failed, 0 not run: $last" ends_with "[1-9]* passed, 0 failed, 0 not run"
+    expect "exits with 0" [ "$status" = 0 ] ;;
+  no_console)
+    expect "says why, once per host" [ "$(lines_matching '^no console: run run-tests.cmd in a console window$')" = 2 ]
+    expect "ends with the rows not run: $last" ends_with "[1-9]* passed, 0 failed, [1-9]* not run"
+    expect "exits with 1" [ "$status" = 1 ] ;;
+  no_temp|missing_temp)
+    expect "one failure, on TEMP" [ "$(lines_matching '^FAIL')" = 1 ]
+    expect "the failure names TEMP" grep -q "^FAIL %TEMP%" "$dir/text"
+    expect "ends with 0 passed, 1 failed, 0 not run: $last" ends_with "0 passed, 1 failed, 0 not run"
+    expect "exits with 1" [ "$status" = 1 ]
+    prefix=${WINEPREFIX:-$HOME/.wine}
+    expect "creates no TEMP folder" [ ! -e "$prefix/drive_c/util-windows-kit-missing" ] ;;
+  no_load)
+    expect "one failure per host, on require" [ "$(lines_matching '^FAIL')" = 2 ]
+    expect "the failures are require's" [ "$(lines_matching '^FAIL .* require "util.windows"')" = 2 ]
+    expect "ends with 2 failed and the rest not run: $last" ends_with "0 passed, 2 failed, [1-9]* not run"
+    expect "exits with 1" [ "$status" = 1 ] ;;
+  no_override)
+    expect "the plant's check not run, once per host, with its reason" \
+      [ "$(lines_matching '^NOT RUN .* the planted DLL did not reach the control program')" = 2 ]
+    expect "ends with 2 not run: $last" ends_with "[1-9]* passed, 0 failed, 2 not run"
+    expect "exits with 1" [ "$status" = 1 ] ;;
+  *) echo "unknown scenario $scenario"; exit 2 ;;
 esac
-exit $status
+exit $failed

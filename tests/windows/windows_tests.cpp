@@ -12,7 +12,8 @@
 // The host is the lua51.dll beside this program (Lua 5.1 or LuaJIT), and it
 // loads the module with require, from LUA_CPATH. Prints each failure and a
 // closing "N passed, N failed" to standard output, or into the file REPORT
-// when standard output is a console of its own.
+// when standard output is a console of its own. Without a console, the
+// console rows are not run: it says so, and closes with "..., N not run".
 #include <windows.h>
 #include <windns.h>
 
@@ -35,10 +36,14 @@ namespace {
 
 int passed = 0;
 int failed = 0;
+int not_run = 0;
+bool no_console = false;  // the console rows then count as not run
 FILE* report = stdout;
 
 void check(const std::string& name, bool ok, const std::string& detail = "") {
-    if (ok) {
+    if (no_console) {
+        ++not_run;
+    } else if (ok) {
         ++passed;
     } else {
         ++failed;
@@ -89,6 +94,7 @@ constexpr SHORT kRows = 25;
 // A screen buffer of known size, every cell `fill`, with `in_force` as the
 // attribute for further text.
 HANDLE new_screen(WORD fill, WORD in_force) {
+    if (no_console) return INVALID_HANDLE_VALUE;
     HANDLE screen = CreateConsoleScreenBuffer(
         GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
         nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
@@ -137,6 +143,17 @@ struct StandardHandles {
 void console_tests(lua_State* L) {
     AllocConsole();  // fails harmlessly when the process has one
     const StandardHandles original;
+    // Started with no console at all (from a service or a scheduler, with
+    // its output going nowhere), there is no screen buffer to arrange. The
+    // rows still go through, so that the count of those not run is exact.
+    HANDLE probe = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                             CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        no_console = true;
+        std::fprintf(report, "no console: run run-tests.cmd in a console window\n");
+    } else {
+        CloseHandle(probe);
+    }
 
     // The cell under the cursor, not its neighbour, not the cell with x and
     // y swapped, not the attribute in force; the whole word, zero-extended.
@@ -348,7 +365,11 @@ int main(int argc, char** argv) {
     if (mode == "dns") dns_tests(L);
     if (mode == "dns_without_query") dns_without_query_tests(L);
     lua_close(L);
-    std::fprintf(report, "%d passed, %d failed\n", passed, failed);
+    if (not_run > 0) {
+        std::fprintf(report, "%d passed, %d failed, %d not run\n", passed, failed, not_run);
+    } else {
+        std::fprintf(report, "%d passed, %d failed\n", passed, failed);
+    }
     std::fclose(report);
-    return failed == 0 ? 0 : 1;
+    return failed == 0 && not_run == 0 ? 0 : 1;
 }
