@@ -114,8 +114,8 @@ dist: windows
 	cd dist && sha256sum *.zip > SHA256SUMS
 
 # Every test: each tree's ctest and the reproducibility checks run side by
-# side, each job's output kept together; then the zips' contents and the
-# notices for every binary in them.
+# side, each job's output kept together; then the zips' contents, the
+# notices for every binary in them, and their READMEs' layout.
 TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
 test: deps build checked dist
 	$(MAKE) --no-print-directory -j --output-sync=target \
@@ -124,7 +124,8 @@ test: deps build checked dist
 	  sh tests/tools/check_zip.sh dist/$(PACKAGE)-$(VERSION)-$$a.zip || exit 1; \
 	done
 	for zip in dist/*.zip; do \
-	  /usr/bin/python3 tests/tools/check_notices.py $$zip $(SOURCES) . || exit 1; \
+	  /usr/bin/python3 tests/tools/check_notices.py $$zip $(SOURCES) . && \
+	  /usr/bin/python3 tests/tools/check_texts.py $$zip || exit 1; \
 	done
 	cd dist && sha256sum -c SHA256SUMS
 

@@ -10,6 +10,9 @@ else()
   set(BITS 32)
 endif()
 set(package_folder util-windows-${PROJECT_VERSION}-${ARCH})
+# The title's underline, as long as the title.
+string(LENGTH "util.windows ${PROJECT_VERSION} for Windows (${ARCH})" title_length)
+string(REPEAT "=" ${title_length} TITLE_UNDERLINE)
 configure_file(packaging/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY)
 configure_file(packaging/THIRD-PARTY-NOTICES.txt
   ${CMAKE_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES.txt @ONLY)
