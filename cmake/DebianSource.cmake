@@ -2,10 +2,9 @@
 # from DEBIAN_SOURCES into the build tree, once: the upstream tarball, then
 # Debian's part, whose debian/patches/series is applied in order, but for the
 # patches named below. Sets OUT_DIR to the folder that holds the sources, and
-# PACKAGE_DEBIAN_VERSION, PACKAGE_DEBIAN_PATCHES (the patches applied) and
-# PACKAGE_DEBIAN_STAMP (a file that changes when the sources are unpacked
-# anew) and PACKAGE_DEBIAN_NOTE (what was built from what, for the notices)
-# in the caller's scope, PACKAGE in upper case with "." as "_".
+# in the caller's scope PACKAGE_DEBIAN_STAMP (a file that changes when the
+# sources are unpacked anew) and PACKAGE_DEBIAN_NOTE (what was built from
+# what, for the notices), PACKAGE in upper case with "." as "_".
 # Prints every patch applied and left out, at every configure. A patch that
 # does not apply stops the configure with its name.
 set(DEBIAN_SOURCES "${CMAKE_BINARY_DIR}/../debian-sources" CACHE PATH
@@ -59,7 +58,6 @@ function(extract_debian_source package out_dir)
     set(top "${destination}")
   endif()
 
-  set(applied "")
   set(note "${package} ${version}, Debian's source package:")
   if(NOT debian_part)
     string(APPEND note " its upstream tarball\n  alone. Debian's part of it could not be fetched, so none of Debian's\n  patches are in it.")
@@ -100,7 +98,6 @@ function(extract_debian_source package out_dir)
       endif()
       message(STATUS "${package} ${version}: applied ${patch}")
       string(APPEND note "\n    applied   ${patch}")
-      list(APPEND applied "${patch}")
     endforeach()
   endif()
   if(NOT done STREQUAL stamp)
@@ -110,8 +107,6 @@ function(extract_debian_source package out_dir)
   set(${out_dir} "${top}" PARENT_SCOPE)
   string(TOUPPER "${package}" name)
   string(MAKE_C_IDENTIFIER "${name}" name)
-  set(${name}_DEBIAN_VERSION "${version}" PARENT_SCOPE)
-  set(${name}_DEBIAN_PATCHES "${applied}" PARENT_SCOPE)
   set(${name}_DEBIAN_STAMP "${stamp_file}" PARENT_SCOPE)
   set(${name}_DEBIAN_NOTE "${note}" PARENT_SCOPE)
 endfunction()

@@ -10,10 +10,20 @@ else()
   set(BITS 32)
 endif()
 set(package_folder util-windows-${PROJECT_VERSION}-${ARCH})
-# The title's underline, as long as the title.
-string(LENGTH "util.windows ${PROJECT_VERSION} for Windows (${ARCH})" title_length)
-string(REPEAT "=" ${title_length} TITLE_UNDERLINE)
-configure_file(packaging/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt @ONLY)
+# configure_readme(TEMPLATE OUTPUT): configure_file(... @ONLY) for a README
+# whose first line is its title, with @TITLE_UNDERLINE@ filled with "=" as
+# long as the title comes out, whatever the values in it.
+function(configure_readme template output)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
+  file(READ ${template} text)
+  string(REGEX MATCH "^[^\n]*" title "${text}")
+  string(CONFIGURE "${title}" title @ONLY)
+  string(LENGTH "${title}" title_length)
+  string(REPEAT "=" ${title_length} TITLE_UNDERLINE)
+  file(CONFIGURE OUTPUT ${output} CONTENT "${text}" @ONLY)
+endfunction()
+configure_readme(${CMAKE_SOURCE_DIR}/packaging/README.txt
+  ${CMAKE_BINARY_DIR}/packaging/README.txt)
 configure_file(packaging/THIRD-PARTY-NOTICES.txt
   ${CMAKE_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES.txt @ONLY)
 # The package's files, NAME=FILE, as make_zip.py takes them; the test kit

@@ -34,6 +34,14 @@ local function finish()
 end
 
 local function read_file(path) return (t.read_file(path):gsub("\r\n", "\n")) end
+local function copy_file(from, to)
+  local source = assert(io.open(from, "rb"))
+  local data = source:read("*a")
+  source:close()
+  local target = assert(io.open(to, "wb"))
+  target:write(data)
+  target:close()
+end
 
 local hosts = {
   { name = "lua", folder = kit .. "lua\\", exe = "lua.exe" },
@@ -159,10 +167,7 @@ for _, host in ipairs(hosts) do
     execute("mkdir " .. q(folder))
     for _, file in ipairs { host.folder .. host.exe, host.folder .. "lua51.dll",
                             kit .. "tools\\dns_control.exe", kit .. "planted\\dnsapi.dll" } do
-      local from, to = io.open(file, "rb"), io.open(folder .. "\\" .. file:match("[^\\]+$"), "wb")
-      to:write(from:read("*a"))
-      from:close()
-      to:close()
+      copy_file(file, folder .. "\\" .. file:match("[^\\]+$"))
     end
     local control = output_of(q(folder .. "\\dns_control.exe"))
     local module = output_of(q(folder .. "\\" .. host.exe) .. " " .. list_servers .. " 2>&1")
