@@ -121,11 +121,11 @@ test: deps build checked dist
 	$(MAKE) --no-print-directory -j --output-sync=target \
 	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
 	for a in $(WINDOWS_ARCHES); do \
-	  sh tests/tools/check_zip.sh dist/$(PACKAGE)-$(VERSION)-$$a.zip || exit 1; \
+	  sh tests/checks/zip.sh dist/$(PACKAGE)-$(VERSION)-$$a.zip || exit 1; \
 	done
 	for zip in dist/*.zip; do \
-	  /usr/bin/python3 tests/tools/check_notices.py $$zip $(SOURCES) . && \
-	  /usr/bin/python3 tests/tools/check_texts.py $$zip || exit 1; \
+	  /usr/bin/python3 tests/checks/notices.py $$zip $(SOURCES) . && \
+	  /usr/bin/python3 tests/checks/texts.py $$zip || exit 1; \
 	done
 	cd dist && sha256sum -c SHA256SUMS
 
@@ -141,7 +141,7 @@ reproducible-win32: TOOLCHAIN = cmake/mingw-i686.cmake
 reproducible-win64: TOOLCHAIN = cmake/mingw-x86_64.cmake
 $(REPRODUCIBLE_TARGETS): reproducible-%:
 	@echo "== reproducible build of build-$*"
-	@sh tests/tools/check_reproducible.sh build-$* $(TOOLCHAIN) $(SOURCES)
+	@sh tests/checks/reproducible.sh build-$* $(TOOLCHAIN) $(SOURCES)
 
 clean:
 	rm -rf $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) dist

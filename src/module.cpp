@@ -23,6 +23,10 @@ extern "C" {
 
 namespace {
 
+// DnsQueryConfig writes the list into a buffer of the caller's: 1024 bytes
+// hold an IP4_ARRAY of 255 addresses, far more than any machine configures,
+// and callers have always been given at most that many. A list that does not
+// fit fails with the platform's status rather than growing the buffer.
 constexpr std::uint32_t kQueryBufferSize = 1024;
 constexpr std::uint32_t kAddressOffset = 4;  // after IP4_ARRAY's AddrCount
 constexpr std::uint32_t kMaxAddresses =
@@ -98,14 +102,18 @@ static int get_consolecolor(lua_State* L) {
     if (!platform::get_console_screen_buffer_info(console, &info))
         return push_platform_failure(L, "GetConsoleScreenBufferInfo");
 
-    // Zeroed so that a success that read no cell cannot return garbage.
+    // Two cells from the cursor on, as the module has always asked for; the
+    // caller gets the first, the one under the cursor. Where the cursor
+    // stands in the last cell of the buffer the console reads one, and the
+    // second stays unused. Zeroed so that a success that read no cell cannot
+    // return garbage.
     std::uint16_t attributes[2] = {0, 0};
     std::uint32_t cells_read = 0;
     if (!platform::read_console_output_attribute(
             console, attributes, 2, info.cursor_position, &cells_read))
         return push_platform_failure(L, "ReadConsoleOutputAttribute");
 
-    lua_pushnumber(L, attributes[0]);
+    lua_pushinteger(L, attributes[0]);
     return 1;
 }
 
@@ -128,6 +136,43 @@ static int set_consolecolor(lua_State* L) {
 
 namespace {
 
+#if LUA_VERSION_NUM >= 502
+// What Lua 5.1's luaL_register(L, name, functions) does, for the Luas that
+// no longer have it: the table is package.loaded[name] if that is a table,
+// else the global `name` if that is a table, else a new table assigned as
+// that global (an ordinary assignment, which a strict globals table sees);
+// any other global is a name conflict, with 5.1's message. The table is
+// recorded in package.loaded and left on the stack with the functions in it.
+void register_module(lua_State* L, const char* name, const luaL_Reg* functions) {
+    luaL_checkversion(L);  // a DLL built for another Lua fails here, clearly
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");  // package.loaded
+    lua_getfield(L, -1, name);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushglobaltable(L);
+        lua_pushstring(L, name);
+        lua_rawget(L, -2);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushvalue(L, -1);
+            lua_setfield(L, -3, name);
+        } else if (!lua_istable(L, -1)) {
+            luaL_error(L, "name conflict for module '%s'", name);
+        }
+        lua_remove(L, -2);  // the globals' table
+        lua_pushvalue(L, -1);
+        lua_setfield(L, -3, name);
+    }
+    lua_remove(L, -2);  // package.loaded
+    luaL_setfuncs(L, functions, 0);
+}
+#else
+void register_module(lua_State* L, const char* name, const luaL_Reg* functions) {
+    luaL_register(L, name, functions);
+}
+#endif
+
 const luaL_Reg kFunctions[] = {
     {"get_nameservers", get_nameservers},
     {"get_consolecolor", get_consolecolor},
@@ -138,7 +183,7 @@ const luaL_Reg kFunctions[] = {
 }  // namespace
 
 UTIL_WINDOWS_EXPORT int luaopen_util_windows(lua_State* L) {
-    luaL_register(L, "windows", kFunctions);
+    register_module(L, "windows", kFunctions);
     lua_pushlstring(L, "version", 7);
     lua_pushlstring(L, "-3.14", 5);
     lua_settable(L, -3);

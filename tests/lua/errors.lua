@@ -25,9 +25,17 @@ ok, err = coroutine.resume(co)
 t.check("inside a coroutine", not ok and bad_argument(err), tostring(err))
 t.equal("the coroutine is dead", coroutine.status(co), "dead")
 
+-- The same answers after a thousand errors as before them.
+local function answers()
+  local list, message = w.get_nameservers()
+  local color, why = w.get_consolecolor()
+  return (list and table.concat(list, " ") or "nil") .. "|" .. tostring(message)
+    .. "|" .. tostring(color) .. "|" .. tostring(why)
+end
+local before = answers()
 for _ = 1, 1000 do
   assert(not pcall(w.set_consolecolor, {}))
 end
-t.check("the module still answers after many errors",
-  select("#", w.get_nameservers()) >= 1 and w.version == "-3.14")
+t.equal("the module answers as before after many errors", answers(), before)
+t.equal("version", w.version, "-3.14")
 t.done()

@@ -24,7 +24,7 @@ t.equal("its message", message, jit and "stack overflow" or "error in error hand
 local params, locals = {}, {}
 for i = 1, 100 do params[i] = "p" .. i end
 for i = 1, 90 do locals[i] = "a" .. i end
-local vararg = assert(loadstring("return function(" .. table.concat(params, ",")
+local vararg = assert((loadstring or load)("return function(" .. table.concat(params, ",")
   .. ", ...) local " .. table.concat(locals, ",") .. " = 1 return select('#', ...) end"))()
 local counted = 0
 for _ = 1, 2000 do

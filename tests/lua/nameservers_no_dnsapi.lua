@@ -7,5 +7,8 @@ t.check("require succeeds", ok and type(w) == "table", tostring(w))
 local list, message = w.get_nameservers()
 t.equal("no list", list, nil)
 t.equal("the loader's code", message, "DnsQueryConfig returned 126")
-t.check("the console functions still answer", select("#", w.get_consolecolor()) >= 1)
+-- Standard output is a pipe here, so the console gives its own failure.
+local color, why = w.get_consolecolor()
+t.equal("the console functions still answer",
+  tostring(color) .. "|" .. tostring(why), "nil|GetConsoleScreenBufferInfo: 6")
 t.done()

@@ -1,9 +1,11 @@
--- A few checks and a closing count, shared by the integration scripts.
+-- A few checks and a closing count, shared by the integration scripts and
+-- the test kit's driver.
 local testing = {}
-local passed, failed = 0, 0
+local passed, failed, not_run = 0, 0, 0
 -- Where failures are written: standard error, unless a driver that wants
 -- one stream in order says otherwise.
 testing.output = io.stderr
+testing.windows = package.config:sub(1, 1) == "\\"
 
 local function show(value)
   if type(value) == "string" then return string.format("%q", value) end
@@ -33,32 +35,90 @@ function testing.same_list(name, got, want)
   end
 end
 
+-- A check that cannot run here, with the reason, counted apart.
+function testing.not_run(name, reason, count)
+  not_run = not_run + (count or 1)
+  testing.output:write("NOT RUN ", name, ": ", reason, "\n")
+end
+
+-- The whole script cannot run here: ctest shows it as skipped.
 function testing.skip(reason)
   print("skipped: " .. reason)
   os.exit(77)
 end
 
 -- The counts so far, and counts reported by another program, added in.
-function testing.counts() return passed, failed end
-function testing.add_counts(more_passed, more_failed)
+function testing.counts() return passed, failed, not_run end
+function testing.add_counts(more_passed, more_failed, more_not_run)
   passed, failed = passed + more_passed, failed + more_failed
+  not_run = not_run + (more_not_run or 0)
 end
 
+-- The closing line; the exit code is 0 when everything ran and passed, 1
+-- on a failure, and ctest's skip code when something was not run.
 function testing.done()
-  print(passed .. " passed, " .. failed .. " failed")
-  os.exit(failed == 0 and 0 or 1)
+  testing.remove_scratch()
+  print(passed .. " passed, " .. failed .. " failed, " .. not_run .. " not run")
+  os.exit(failed > 0 and 1 or not_run > 0 and 77 or 0)
 end
 
--- The whole of a file, or "" if it is missing.
+-- The whole of a file, or "" if it is missing, with CRLF read as LF.
 function testing.read_file(path)
   local file = io.open(path, "rb")
   if not file then return "" end
   local text = file:read("*a")
   file:close()
-  return text
+  return (text:gsub("\r\n", "\n"))
 end
 
--- The folder of the running script, to find its helpers.
+-- A path quoted for the shell, and a command run by it: on Windows, cmd /c
+-- strips the first and last quote of a line, so the line is quoted once
+-- more there.
+function testing.quote(path) return '"' .. path .. '"' end
+local function shell_line(command)
+  return testing.windows and ('"' .. command .. '"') or command
+end
+function testing.execute(command)
+  local status = os.execute(shell_line(command))
+  return status == 0 or status == true
+end
+-- What the command writes on standard output, without the last newline.
+function testing.output_of(command)
+  local pipe = io.popen(shell_line(command))
+  local text = pipe:read("*a")
+  pipe:close()
+  return (text:gsub("\r\n", "\n"):gsub("\n$", ""))
+end
+
+-- A fresh scratch file's name. On Windows os.tmpname() names a file in the
+-- root of the drive, so the names are made in a folder of this run's own in
+-- %TEMP%, made with mkdir, which fails on a name taken (by another run, say),
+-- and removed by done().
+local scratch_folder, scratch_count = nil, 0
+function testing.scratch_name()
+  if not testing.windows then return os.tmpname() end
+  if not scratch_folder then
+    local temp = os.getenv("TEMP") or error("TEMP is not set")
+    for i = 1, 1000 do
+      local candidate = temp .. "\\util-windows-" .. os.time() .. "-" .. i
+      if testing.execute("mkdir " .. testing.quote(candidate) .. " 2>nul") then
+        scratch_folder = candidate
+        break
+      end
+    end
+    if not scratch_folder then error("no folder of this run's own in " .. temp) end
+  end
+  scratch_count = scratch_count + 1
+  return scratch_folder .. "\\" .. scratch_count
+end
+function testing.remove_scratch()
+  if scratch_folder then testing.execute("rmdir /s /q " .. testing.quote(scratch_folder)) end
+  scratch_folder = nil
+end
+
+-- The folder of the running script, to find its helpers, and the command of
+-- the interpreter running it.
 testing.dir = (arg and arg[0] or ""):match("^(.*)[/\\]") or "."
+testing.interpreter = arg and arg[-1] and testing.quote(arg[-1])
 
 return testing

@@ -1,5 +1,5 @@
 #!/bin/sh
-# check_reproducible.sh BUILD_DIR TOOLCHAIN SOURCES
+# reproducible.sh BUILD_DIR TOOLCHAIN SOURCES
 # A clean build of the same sources in another folder, with a path of
 # another length, gives the same DLLs, the same zip and the same test kit
 # as BUILD_DIR.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# check_msvc_refused.sh SOURCE_DIR
+# msvc_refused.sh SOURCE_DIR
 # Configuring for Windows with an MSVC-style compiler (Debian's clang-cl)
 # stops at once with the message that says so. Debian has no Windows SDK to
 # link a test program with, so CMake's compiler check builds a static

@@ -1,5 +1,5 @@
 #!/bin/sh
-# check_kit.sh WINE KIT_ZIP RELEASE_ZIP SCENARIO
+# kit.sh WINE KIT_ZIP RELEASE_ZIP SCENARIO
 # The test kit as a Windows machine gets it: its package folder is the
 # release zip's, file for file and byte for byte, and run-tests.cmd, run
 # from the unzipped kit through Wine's cmd, ends with the closing line and

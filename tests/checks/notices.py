@@ -1,4 +1,4 @@
-"""check_notices.py ZIP SOURCES SOURCE_DIR
+"""notices.py ZIP SOURCES SOURCE_DIR
 Every binary in a Windows zip (the release zip or its test kit) is named in
 the zip's notices, and the notice of each origin of its code is in the zip,
 line for line: this project's licence (SOURCE_DIR/LICENSE), Lua's, LuaJIT's
@@ -95,7 +95,7 @@ def main():
         origins = next((o for pattern, o in ORIGINS
                         if re.search(rf"(^|/)({pattern})$", name)), None)
         if origins is None:
-            print(f"FAIL {name}: no known origin; list it in check_notices.py and its notices")
+            print(f"FAIL {name}: no known origin; list it in notices.py and its notices")
             failures += 1
             continue
         below_top = name.split("/", 1)[1]

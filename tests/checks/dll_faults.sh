@@ -1,10 +1,10 @@
 #!/bin/sh
-# check_dll_faults.sh OBJCOPY PYTHON DLL README
-# check_dll.py catches what it claims: on copies of the shipped DLL with one
+# dll_faults.sh OBJCOPY PYTHON DLL README
+# dll.py catches what it claims: on copies of the shipped DLL with one
 # fault each, made with objcopy, it fails, and names that fault.
 set -eu
 objcopy=$1 python=$2 dll=$3 readme=$4
-check=$(dirname "$0")/check_dll.py
+check=$(dirname "$0")/dll.py
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export SOURCE_DATE_EPOCH=0   # objcopy then keeps the timestamp at 0

@@ -1,5 +1,5 @@
 #!/bin/sh
-# check_plain_configure.sh SOURCE_DIR LUA
+# plain_configure.sh SOURCE_DIR LUA
 # `cmake -S . -B build` with no options builds the module alone: it looks
 # for no test tool, and the module it builds loads in LUA.
 set -eu
@@ -9,13 +9,13 @@ trap 'rm -rf "$scratch"' EXIT
 cmake -S "$source_dir" -B "$scratch/build" > "$scratch/log" 2>&1 &&
 cmake --build "$scratch/build" -j 4 >> "$scratch/log" 2>&1 || { cat "$scratch/log"; exit 1; }
 status=0
-for tool in GTest benchmark VALGRIND luarocks LUA_C_LIBRARY; do
+for tool in GTest benchmark VALGRIND luarocks LUA51_C_LIBRARY; do
   if grep -qi "^$tool" "$scratch/build/CMakeCache.txt"; then
     echo "FAIL a plain configure looked for $tool"; status=1
   fi
 done
 targets=$(cmake --build "$scratch/build" --target help | sed -n 's/^\.\.\. //p' | sort | tr '\n' ' ')
 echo "targets: $targets"
-LUA_CPATH="$scratch/build/?.so" "$lua" -e 'assert(require("util.windows").version == "-3.14")
-  print("loaded util.windows from the plain build")' || status=1
+lua_dir=$source_dir/tests/lua
+LUA_PATH="$lua_dir/?.lua" LUA_CPATH="$scratch/build/?.so" "$lua" "$lua_dir/entry.lua" || status=1
 exit $status

@@ -1,4 +1,4 @@
-"""check_dll.py DLL README [--module]
+"""dll.py DLL README [--module]
 What a Windows user gets in a DLL: it imports only system DLLs and
 lua51.dll, it is stripped and points to its debug file, its header flags ask
 for ASLR and DEP and it carries the base relocations that ASLR needs, and

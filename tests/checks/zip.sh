@@ -1,8 +1,8 @@
 #!/bin/sh
-# check_zip.sh ZIP
+# zip.sh ZIP
 # A Windows zip holds one folder named as the zip, with the module and
 # mime/core.dll side by side, the Windows README, the licence and the
-# third-party notices, as texts with CRLF line endings. (check_notices.py
+# third-party notices, as texts with CRLF line endings. (notices.py
 # checks what the notices say.)
 set -eu
 export LC_ALL=C

@@ -1,5 +1,5 @@
 #!/bin/sh
-# check_planted_dnsapi.sh WINE INTERPRETER PLANTED_DLL CONTROL_EXE
+# planted_dnsapi.sh WINE INTERPRETER PLANTED_DLL CONTROL_EXE
 # A dnsapi.dll planted beside the host program, with Wine told to prefer a
 # native dnsapi.dll as Windows' search order would: a program that imports
 # DNSAPI the ordinary way gets the planted DLL, but the module still lists

@@ -1,4 +1,4 @@
-"""check_texts.py ZIP
+"""texts.py ZIP
 The READMEs in a Windows zip read well in any console window and editor:
 no line is longer than 80 characters, and every title's underline (a line
 of "=" or "-") is exactly as long as the title above it."""

@@ -1,0 +1,33 @@
+# The Lua-level tests: one row for each script in tests/lua/, naming where
+# it runs. Adding a script that runs everywhere is one row here.
+#
+#   HOSTS    native    every Linux interpreter (tests/CMakeLists.txt)
+#            valgrind  lua5.1 under valgrind memcheck
+#            windows   every Windows interpreter under Wine (tests/windows.cmake)
+#            kit       every host of the test kit (tests/kit/run.lua)
+#   CHILD    the script runs in the tree's own Lua (lua5.1 on Linux) and
+#            starts the interpreter under test, whose command is arg[1]
+#   RESOLV_CONF FILE stands in for /etc/resolv.conf; or "each": one test for
+#            each fixtures/*.conf, which stands in for it, with its path as
+#            arg[1]
+#   ARGS     further arguments, after those above
+#   HELPERS  further files of tests/lua/ that the kit ships for it
+#   NAME     the test's name after its host's prefix, if not the script's
+#
+# Each tree that includes this defines add_<host>_lua_test(NAME SCRIPT
+# CHILD ARGS...) for the hosts it serves; the rows name others too.
+
+lua_test(entry                 HOSTS native valgrind windows kit)
+lua_test(strict_globals        HOSTS native windows kit)
+lua_test(errors                HOSTS native windows kit)
+lua_test(numbers               HOSTS native windows kit)
+lua_test(mime                  HOSTS native windows kit)
+lua_test(host_fixes            HOSTS native windows kit)
+lua_test(nameservers_host      HOSTS native valgrind windows)
+lua_test(nameservers_fixture   HOSTS native windows RESOLV_CONF each)
+lua_test(nameservers_fresh     HOSTS native NAME resolv.fresh
+  RESOLV_CONF fixtures/fresh/before.conf ARGS fixtures/fresh)
+lua_test(console_redirected    HOSTS native valgrind windows kit HELPERS console_child.lua)
+lua_test(console_redirected_posix HOSTS native valgrind windows CHILD)
+lua_test(console_terminal      HOSTS native valgrind CHILD)
+lua_test(console_terminal_wine HOSTS windows CHILD)
