@@ -52,11 +52,7 @@ demo: build
 bench: build windows
 	cmake --build $(BUILD) --target bench
 	for a in $(WINDOWS_ARCHES); do \
-	  cmake --build build-$$a --target windows_bench && \
-	  echo "== $$a, under Wine" && \
-	  WINEPREFIX=$(CURDIR)/build-$$a/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' \
-	    LUA_CPATH="$(CURDIR)/build-$$a/?.dll" \
-	    wine build-$$a/windows_bench.exe || exit 1; \
+	  echo "== $$a, under Wine" && cmake --build build-$$a --target bench || exit 1; \
 	done
 
 # The same code under AddressSanitizer and UndefinedBehaviorSanitizer (with
@@ -109,7 +105,7 @@ dist: windows
 	rm -rf dist && mkdir -p dist
 	for a in $(WINDOWS_ARCHES); do \
 	  rm -f build-$$a/dist/*.zip && \
-	  cmake --build build-$$a --target zip kit_zip && cp build-$$a/dist/*.zip dist/ || exit 1; \
+	  cmake --build build-$$a --target dist && cp build-$$a/dist/*.zip dist/ || exit 1; \
 	done
 	cd dist && sha256sum *.zip > SHA256SUMS
 
@@ -120,10 +116,8 @@ TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)
 test: deps build checked dist
 	$(MAKE) --no-print-directory -j --output-sync=target \
 	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
-	for a in $(WINDOWS_ARCHES); do \
-	  sh tests/checks/zip.sh dist/$(PACKAGE)-$(VERSION)-$$a.zip || exit 1; \
-	done
 	for zip in dist/*.zip; do \
+	  case $$zip in *-tests.zip) ;; *) sh tests/checks/zip.sh $$zip || exit 1 ;; esac; \
 	  /usr/bin/python3 tests/checks/notices.py $$zip $(SOURCES) . && \
 	  /usr/bin/python3 tests/checks/texts.py $$zip || exit 1; \
 	done

@@ -1,6 +1,11 @@
-# The `zip` target: dist/util-windows-<version>-<win32|win64>.zip in the build
-# tree, one folder that goes on the host's package.cpath, with the module,
-# mime/core.dll, a README for Windows users and the licences.
+# add_windows_zip(TARGET LUA_VERSION MODULE MIME): the target that makes
+# dist/util-windows-<version>-lua<LUA_VERSION>-<win32|win64>.zip in the
+# build tree: one folder, of the zip's name, that goes on the host's
+# package.cpath, with the module and mime/core.dll built for that Lua (the
+# targets MODULE and MIME), a README for Windows users and the licences.
+# The target's properties give the tests what they need: LUA_VERSION,
+# PACKAGE_FOLDER, ZIP_FILE, ENTRIES (the files, NAME=FILE, as make_zip.py
+# takes them) and README (the configured README.txt).
 find_program(ZIP_PYTHON python3 REQUIRED)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(ARCH win64)
@@ -9,7 +14,7 @@ else()
   set(ARCH win32)
   set(BITS 32)
 endif()
-set(package_folder util-windows-${PROJECT_VERSION}-${ARCH})
+
 # configure_readme(TEMPLATE OUTPUT): configure_file(... @ONLY) for a README
 # whose first line is its title, with @TITLE_UNDERLINE@ filled with "=" as
 # long as the title comes out, whatever the values in it.
@@ -22,25 +27,32 @@ function(configure_readme template output)
   string(REPEAT "=" ${title_length} TITLE_UNDERLINE)
   file(CONFIGURE OUTPUT ${output} CONTENT "${text}" @ONLY)
 endfunction()
-configure_readme(${CMAKE_SOURCE_DIR}/packaging/README.txt
-  ${CMAKE_BINARY_DIR}/packaging/README.txt)
-configure_file(packaging/THIRD-PARTY-NOTICES.txt
-  ${CMAKE_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES.txt @ONLY)
-# The package's files, NAME=FILE, as make_zip.py takes them; the test kit
-# (tests/windows.cmake) holds the same.
-set(package_entries
-  util/windows.dll=$<TARGET_FILE:util_windows>
-  mime/core.dll=$<TARGET_FILE:mime_core>
-  README.txt=${CMAKE_BINARY_DIR}/packaging/README.txt
-  LICENSE.txt=${CMAKE_SOURCE_DIR}/LICENSE
-  THIRD-PARTY-NOTICES.txt=${CMAKE_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES.txt)
-set(package_depends util_windows mime_core ${CMAKE_SOURCE_DIR}/tools/make_zip.py
-  ${CMAKE_SOURCE_DIR}/packaging/README.txt ${CMAKE_SOURCE_DIR}/LICENSE
-  ${CMAKE_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt)
-set(zip_file ${CMAKE_BINARY_DIR}/dist/${package_folder}.zip)
-add_custom_command(OUTPUT ${zip_file}
-  COMMAND ${ZIP_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_zip.py ${zip_file}
-    ${package_folder} ${CMAKE_SOURCE_DIR} ${package_entries}
-  DEPENDS ${package_depends}
-  VERBATIM)
-add_custom_target(zip ALL DEPENDS ${zip_file})
+
+# `dist`: every zip of the tree, and the test kits.
+add_custom_target(dist)
+function(add_windows_zip target LUA_VERSION module mime)
+  set(package_folder util-windows-${PROJECT_VERSION}-lua${LUA_VERSION}-${ARCH})
+  set(out ${CMAKE_BINARY_DIR}/packaging/lua${LUA_VERSION})
+  configure_readme(${PROJECT_SOURCE_DIR}/packaging/README.txt ${out}/README.txt)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt
+    ${out}/THIRD-PARTY-NOTICES.txt @ONLY)
+  set(entries
+    util/windows.dll=$<TARGET_FILE:${module}>
+    mime/core.dll=$<TARGET_FILE:${mime}>
+    README.txt=${out}/README.txt
+    LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE
+    THIRD-PARTY-NOTICES.txt=${out}/THIRD-PARTY-NOTICES.txt)
+  set(zip_file ${CMAKE_BINARY_DIR}/dist/${package_folder}.zip)
+  add_custom_command(OUTPUT ${zip_file}
+    COMMAND ${ZIP_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_zip.py ${zip_file}
+      ${package_folder} ${PROJECT_SOURCE_DIR} ${entries}
+    DEPENDS ${module} ${mime} ${PROJECT_SOURCE_DIR}/tools/make_zip.py
+      ${PROJECT_SOURCE_DIR}/packaging/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+      ${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${zip_file})
+  add_dependencies(dist ${target})
+  set_target_properties(${target} PROPERTIES LUA_VERSION ${LUA_VERSION}
+    PACKAGE_FOLDER ${package_folder}
+    ZIP_FILE ${zip_file} ENTRIES "${entries}" README ${out}/README.txt)
+endfunction()

@@ -11,6 +11,7 @@
 #            each fixtures/*.conf, which stands in for it, with its path as
 #            arg[1]
 #   ARGS     further arguments, after those above
+#   ENV      VARIABLE=VALUE... of its own
 #   HELPERS  further files of tests/lua/ that the kit ships for it
 #   NAME     the test's name after its host's prefix, if not the script's
 #
@@ -27,6 +28,8 @@ lua_test(nameservers_host      HOSTS native valgrind windows)
 lua_test(nameservers_fixture   HOSTS native windows RESOLV_CONF each)
 lua_test(nameservers_fresh     HOSTS native NAME resolv.fresh
   RESOLV_CONF fixtures/fresh/before.conf ARGS fixtures/fresh)
+lua_test(nameservers_no_dnsapi HOSTS windows ENV WINEDLLOVERRIDES=dnsapi,mscoree,mshtml=)
+lua_test(dnsapi_planted        HOSTS windows kit ENV WINEDLLOVERRIDES=dnsapi=n,b)
 lua_test(console_redirected    HOSTS native valgrind windows kit HELPERS console_child.lua)
 lua_test(console_redirected_posix HOSTS native valgrind windows CHILD)
 lua_test(console_terminal      HOSTS native valgrind CHILD)

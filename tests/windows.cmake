@@ -1,16 +1,14 @@
 # The Windows build's tests: the shipped DLLs' headers, and under Wine the
-# same integration scripts as on Linux and the Windows test programs, each
-# with two hosts: Lua 5.1's lua.exe (wine.lua.*) and LuaJIT's luajit.exe
-# (wine.luajit.*), each with its own lua51.dll. Scripts that drive a child
-# process (redirections, the terminal) run under the host's lua5.1 and start
-# the Windows interpreter as that child.
+# Lua-level tests of scripts.cmake and the Windows test programs, on each
+# Windows host (windows_hosts below). A CHILD script runs in the host's
+# lua5.1 and starts the Windows interpreter as its child.
 #
-# Included by tests/CMakeLists.txt, whose lua_dir, skip_code and
-# add_resolv_fixture_tests() it uses, in a tree whose Lua is built from
-# Debian's sources (cmake/WindowsLua.cmake: lua51, lua.exe, mime_core).
+# Included by tests/CMakeLists.txt, whose lua_dir, skip_code and lua_test()
+# it uses, in a tree whose Lua is built from Debian's sources
+# (cmake/WindowsLua.cmake), with the zips of cmake/WindowsZip.cmake.
 include(${CMAKE_SOURCE_DIR}/cmake/WindowsLuaJIT.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/Wine.cmake)   # WINE_PROGRAM, wine_environment()
 
-find_program(WINE_PROGRAM NAMES wine REQUIRED)
 find_program(HOST_LUA lua5.1 REQUIRED)
 # Debian's own python3, which has Debian's pefile.
 find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
@@ -18,47 +16,55 @@ find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 # The pseudo-terminal driver is a host program, built with the host's compiler.
 set(ptyrun ${CMAKE_CURRENT_BINARY_DIR}/ptyrun)
 add_custom_command(OUTPUT ${ptyrun}
-  COMMAND cc -O2 -Wall -Wextra -o ${ptyrun} ${CMAKE_CURRENT_SOURCE_DIR}/tools/ptyrun.c -lutil
-  DEPENDS tools/ptyrun.c)
+  COMMAND cc -O2 -Wall -Wextra -o ${ptyrun} ${CMAKE_CURRENT_SOURCE_DIR}/helpers/ptyrun.c -lutil
+  DEPENDS helpers/ptyrun.c)
 add_custom_target(host_ptyrun ALL DEPENDS ${ptyrun})
 
-set(wine_prefix ${CMAKE_BINARY_DIR}/wineprefix)
-set(wine_env
-  "WINEPREFIX=${wine_prefix}"
-  "WINEDEBUG=-all"
-  "WINEDLLOVERRIDES=mscoree,mshtml="   # no Mono or Gecko installer
-  "DISPLAY="
-  "LUA_CPATH=${CMAKE_BINARY_DIR}/?.dll"
-  "LUA_PATH=${lua_dir}/?.lua"
-  "MIME_VERSION=${MIME_VERSION}"
-  "PTYRUN=${ptyrun}"
-  "RESOLV_CONF_NEEDS_ROOT=Wine in a user namespace would start a wineserver of its own")
+# wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
+# run in the Wine prefix of the fixture PREFIX (wine, wine_dns or
+# wine_nodns, below), with that prefix's environment and then its own.
+function(wine_test name prefix)
+  cmake_parse_arguments(PARSE_ARGV 2 test "" "" "ENVIRONMENT;COMMAND")
+  add_test(NAME ${name} COMMAND ${test_COMMAND})
+  get_property(env GLOBAL PROPERTY ${prefix}_environment)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${env};${test_ENVIRONMENT}"
+    FIXTURES_REQUIRED ${prefix}
+    SKIP_RETURN_CODE ${skip_code})
+endfunction()
 
-add_test(NAME wine.start
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/wine_start.sh ${WINE_PROGRAM})
-add_test(NAME wine.stop COMMAND ${WINE_PROGRAM}server -k)
-set_tests_properties(wine.start PROPERTIES ENVIRONMENT "${wine_env}" FIXTURES_SETUP wine)
-set_tests_properties(wine.stop PROPERTIES ENVIRONMENT "${wine_env}" FIXTURES_CLEANUP wine)
+# add_wine_prefix(PREFIX [DLL OVERRIDE]): the fixture PREFIX, a Wine prefix
+# of its own with one wineserver for the run. With DLL, that test DLL is the
+# prefix's system dnsapi.dll, and Wine is told to load it rather than its
+# own (OVERRIDE).
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(system_folder system32)
+else()
+  set(system_folder syswow64)
+endif()
+function(add_wine_prefix prefix)
+  set(folder ${CMAKE_BINARY_DIR}/wineprefix)
+  if(ARGN)
+    list(GET ARGN 0 dll)
+    list(GET ARGN 1 override)
+    set(folder ${folder}-${prefix})
+    set(install ${dll} ${system_folder})
+  endif()
+  wine_environment(env ${folder} ${override})
+  set_property(GLOBAL PROPERTY ${prefix}_environment "${env}")
+  add_test(NAME ${prefix}.start
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_start.sh ${WINE_PROGRAM} ${install})
+  add_test(NAME ${prefix}.stop COMMAND ${WINE_PROGRAM}server -k)
+  set_tests_properties(${prefix}.start PROPERTIES ENVIRONMENT "${env}" FIXTURES_SETUP ${prefix})
+  set_tests_properties(${prefix}.stop PROPERTIES ENVIRONMENT "${env}" FIXTURES_CLEANUP ${prefix})
+endfunction()
 
-# The shipped DLLs: imports, exports, flags, stripping, version resource.
-set(zip_readme ${CMAKE_BINARY_DIR}/packaging/README.txt)
-add_test(NAME dll.util_windows
-  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_dll.py
-    $<TARGET_FILE:util_windows> ${zip_readme} --module)
-add_test(NAME dll.mime_core
-  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_dll.py
-    $<TARGET_FILE:mime_core> ${zip_readme})
-add_test(NAME dll.check_catches_faults
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_dll_faults.sh ${CMAKE_OBJCOPY}
-    ${DEBIAN_PYTHON} $<TARGET_FILE:util_windows> ${zip_readme})
-set_tests_properties(dll.util_windows PROPERTIES
-  ENVIRONMENT "PROJECT_VERSION=${PROJECT_VERSION}")
-
-# Windows test programs, linked so that they need no MinGW DLLs.
-set(test_program_options -static -static-libgcc -static-libstdc++)
 # Test-only dnsapi.dlls, each in a folder of its own: one whose DnsQueryConfig
 # is scripted (windows/fake_dnsapi.cpp), and one without DnsQueryConfig.
-# Then a control program that imports DNSAPI the ordinary way.
+# Then a control program that imports DNSAPI the ordinary way, and the DNS
+# servers as GetAdaptersAddresses reports them, to compare with. They are
+# linked so that they need no MinGW DLLs.
+set(test_program_options -static -static-libgcc -static-libstdc++)
 foreach(dll fake_dnsapi dnsapi_without_query)
   add_library(${dll} SHARED windows/${dll}.cpp)
   target_link_options(${dll} PRIVATE ${test_program_options} -Wl,--kill-at)
@@ -67,21 +73,36 @@ foreach(dll fake_dnsapi dnsapi_without_query)
 endforeach()
 add_executable(dns_control windows/dns_control.cpp)
 target_link_libraries(dns_control PRIVATE dnsapi)
-target_link_options(dns_control PRIVATE ${test_program_options})
-# The DNS servers as GetAdaptersAddresses reports them, to compare with.
 add_executable(dns_adapters windows/dns_adapters.cpp)
 target_link_libraries(dns_adapters PRIVATE iphlpapi)
-target_link_options(dns_adapters PRIVATE ${test_program_options})
-# The module in an embedded Windows Lua, on arranged screen buffers and
-# against the scripted DNS client.
-add_executable(windows_tests windows/windows_tests.cpp)
-target_link_libraries(windows_tests PRIVATE lua51)
-target_link_options(windows_tests PRIVATE ${test_program_options})
-set_target_properties(windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-foreach(target fake_dnsapi dnsapi_without_query dns_control dns_adapters windows_tests)
+foreach(target fake_dnsapi dnsapi_without_query dns_control dns_adapters)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_link_options(${target} PRIVATE ${test_program_options})
 endforeach()
 
+add_wine_prefix(wine)
+add_wine_prefix(wine_dns $<TARGET_FILE:fake_dnsapi> dnsapi=n,b)
+add_wine_prefix(wine_nodns $<TARGET_FILE:dnsapi_without_query> dnsapi=n,b)
+
+# The Windows hosts. Each has its interpreter, the folder of its Lua DLL
+# and of its windows_tests.exe (the module in an embedded Lua of that DLL,
+# on arranged screen buffers and against the scripted DNS client), and the
+# folder that its LUA_CPATH names, with util/windows.dll and mime/core.dll
+# built for its Lua.
+set(windows_hosts lua luajit)
+set(lua_interpreter ${CMAKE_BINARY_DIR}/lua.exe)
+set(lua_folder ${CMAKE_BINARY_DIR})
+set(lua_modules ${CMAKE_BINARY_DIR})
+set(luajit_interpreter ${LUAJIT_DIR}/luajit.exe)
+set(luajit_folder ${LUAJIT_DIR})
+set(luajit_modules ${CMAKE_BINARY_DIR})
+
+add_executable(windows_tests windows/windows_tests.cpp)
+target_link_libraries(windows_tests PRIVATE lua51)
+target_include_directories(windows_tests PRIVATE support)
+target_compile_options(windows_tests PRIVATE -Wall -Wextra)
+target_link_options(windows_tests PRIVATE ${test_program_options})
+set_target_properties(windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # A copy beside LuaJIT's lua51.dll, which that copy then loads.
 add_custom_command(OUTPUT ${LUAJIT_DIR}/windows_tests.exe
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:windows_tests> ${LUAJIT_DIR}/
@@ -89,132 +110,159 @@ add_custom_command(OUTPUT ${LUAJIT_DIR}/windows_tests.exe
   VERBATIM)
 add_custom_target(windows_tests_luajit ALL DEPENDS ${LUAJIT_DIR}/windows_tests.exe)
 
-# Each host's interpreter and folder, where its lua51.dll is.
-set(lua_interpreter ${CMAKE_BINARY_DIR}/lua.exe)
-set(lua_folder ${CMAKE_BINARY_DIR})
-set(luajit_interpreter ${LUAJIT_DIR}/luajit.exe)
-set(luajit_folder ${LUAJIT_DIR})
-set(wine_tests)
-set(wine_dns_tests)
-set(wine_nodns_tests)
-foreach(host lua luajit)
-  set(interpreter ${${host}_interpreter})
-  foreach(script entry nameservers_host mime errors host_fixes)
-    add_test(NAME wine.${host}.${script}
-      COMMAND ${WINE_PROGRAM} ${interpreter} ${lua_dir}/${script}.lua)
-    list(APPEND wine_tests wine.${host}.${script})
+# What every script needs on a host, beyond the prefix's environment.
+function(host_environment host out)
+  set(${out}
+    "LUA_CPATH=${${host}_modules}/?.dll"
+    "LUA_PATH=${lua_dir}/?.lua"
+    "MIME_VERSION=${MIME_VERSION}"
+    "PTYRUN=${ptyrun}"
+    "DNS_CONTROL=$<TARGET_FILE:dns_control>"
+    "PLANTED_DNSAPI=$<TARGET_FILE:fake_dnsapi>"
+    "RESOLV_CONF_NEEDS_ROOT=Wine in a user namespace would start a wineserver of its own"
+    PARENT_SCOPE)
+endfunction()
+
+# wine.<host>.<name>: a row of scripts.cmake on each Windows host.
+function(add_windows_lua_test name script child command environment helpers)
+  foreach(host ${windows_hosts})
+    set(interpreter ${${host}_interpreter})
+    if(child)
+      set(run ${HOST_LUA} ${lua_dir}/${script}.lua "${WINE_PROGRAM} ${interpreter}")
+    else()
+      set(run ${WINE_PROGRAM} ${interpreter} ${lua_dir}/${script}.lua)
+    endif()
+    host_environment(${host} env)
+    wine_test(wine.${host}.${name} wine ENVIRONMENT ${env} ${environment}
+      COMMAND ${command} ${run} ${ARGN})
   endforeach()
-  foreach(script console_redirected console_terminal_wine)
-    add_test(NAME wine.${host}.${script}
-      COMMAND ${HOST_LUA} ${lua_dir}/${script}.lua "${WINE_PROGRAM} ${interpreter}")
-    list(APPEND wine_tests wine.${host}.${script})
-  endforeach()
-  add_resolv_fixture_tests(wine.${host} wine_tests ${WINE_PROGRAM} ${interpreter})
-  add_test(NAME wine.${host}.no_dnsapi
-    COMMAND env "WINEDLLOVERRIDES=dnsapi=\;mscoree,mshtml=" ${WINE_PROGRAM} ${interpreter}
-      ${lua_dir}/nameservers_no_dnsapi.lua)
-  list(APPEND wine_tests wine.${host}.no_dnsapi)
-  add_test(NAME wine.${host}.dnsapi_planted
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_planted_dnsapi.sh ${WINE_PROGRAM}
-      ${interpreter} $<TARGET_FILE:fake_dnsapi> $<TARGET_FILE:dns_control>)
-  list(APPEND wine_tests wine.${host}.dnsapi_planted)
-  add_test(NAME wine.${host}.console_buffers
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/on_terminal.sh
-      ${WINE_PROGRAM} ${${host}_folder}/windows_tests.exe console)
-  list(APPEND wine_tests wine.${host}.console_buffers)
-  add_test(NAME wine_dns.${host}.scripted
-    COMMAND ${WINE_PROGRAM} ${${host}_folder}/windows_tests.exe dns)
-  list(APPEND wine_dns_tests wine_dns.${host}.scripted)
-  add_test(NAME wine_nodns.${host}.without_query
-    COMMAND ${WINE_PROGRAM} ${${host}_folder}/windows_tests.exe dns_without_query)
-  list(APPEND wine_nodns_tests wine_nodns.${host}.without_query)
+endfunction()
+
+# The rows the test kit runs, and the files they need.
+function(add_kit_lua_test name script child command environment helpers)
+  set_property(GLOBAL APPEND PROPERTY kit_scripts ${script})
+  set_property(GLOBAL APPEND PROPERTY kit_files lua/${script}.lua)
+  list(TRANSFORM helpers PREPEND lua/)
+  set_property(GLOBAL APPEND PROPERTY kit_files ${helpers})
+endfunction()
+
+include(scripts.cmake)
+
+# The test programs on each host: the console on screen buffers of a
+# terminal's console; the scripted DNS client, and one without
+# DnsQueryConfig, as the system's.
+foreach(host ${windows_hosts})
+  set(tests ${${host}_folder}/windows_tests.exe)
+  host_environment(${host} env)
+  wine_test(wine.${host}.console_buffers wine ENVIRONMENT ${env}
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/on_terminal.sh ${WINE_PROGRAM} ${tests} console)
+  wine_test(wine_dns.${host}.scripted wine_dns ENVIRONMENT ${env}
+    COMMAND ${WINE_PROGRAM} ${tests} dns)
+  wine_test(wine_nodns.${host}.without_query wine_nodns ENVIRONMENT ${env}
+    COMMAND ${WINE_PROGRAM} ${tests} dns_without_query)
 endforeach()
 
+# The shipped DLLs: imports, exports, flags, stripping, version resource.
+get_target_property(zip_readme zip README)
+add_test(NAME dll.util_windows
+  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll.py
+    $<TARGET_FILE:util_windows> ${zip_readme} --module)
+add_test(NAME dll.mime_core
+  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll.py
+    $<TARGET_FILE:mime_core> ${zip_readme})
+add_test(NAME dll.check_catches_faults
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll_faults.sh ${CMAKE_OBJCOPY}
+    ${DEBIAN_PYTHON} $<TARGET_FILE:util_windows> ${zip_readme})
+set_tests_properties(dll.util_windows PROPERTIES
+  ENVIRONMENT "PROJECT_VERSION=${PROJECT_VERSION}")
 
-# The test kit, dist/util-windows-<version>-<arch>-tests.zip: the package
-# folder as it ships, both hosts, the test programs and the scripts that
-# need no POSIX host, and run-tests.cmd (kit/README.txt). wine.kit.* run it
-# from the zip, through Wine's cmd, in each of the ways check_kit.sh lists.
-set(kit_folder ${package_folder}-tests)
-set(kit_zip ${CMAKE_BINARY_DIR}/dist/${kit_folder}.zip)
-configure_file(kit/run-tests.cmd.in ${CMAKE_BINARY_DIR}/kit/run-tests.cmd @ONLY)
-configure_readme(${CMAKE_CURRENT_SOURCE_DIR}/kit/README.txt ${CMAKE_BINARY_DIR}/kit/README.txt)
-configure_file(kit/THIRD-PARTY-NOTICES.txt ${CMAKE_BINARY_DIR}/kit/THIRD-PARTY-NOTICES.txt @ONLY)
-list(TRANSFORM package_entries PREPEND ${package_folder}/ OUTPUT_VARIABLE kit_package_entries)
-set(kit_script_files kit/run.lua lua/testing.lua lua/entry.lua lua/errors.lua
-  lua/mime.lua lua/host_fixes.lua lua/console_child.lua)
-set(kit_scripts)
-foreach(script ${kit_script_files})
-  get_filename_component(name ${script} NAME)
-  list(APPEND kit_scripts tests/${name}=${CMAKE_CURRENT_SOURCE_DIR}/${script})
-endforeach()
-add_custom_command(OUTPUT ${kit_zip}
-  COMMAND ${ZIP_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_zip.py ${kit_zip}
-    ${kit_folder} ${CMAKE_SOURCE_DIR}
-    run-tests.cmd=${CMAKE_BINARY_DIR}/kit/run-tests.cmd
-    README.txt=${CMAKE_BINARY_DIR}/kit/README.txt
-    THIRD-PARTY-NOTICES.txt=${CMAKE_BINARY_DIR}/kit/THIRD-PARTY-NOTICES.txt
-    ${kit_package_entries}
-    lua/lua.exe=$<TARGET_FILE:lua> lua/lua51.dll=$<TARGET_FILE:lua51>
-    lua/windows_tests.exe=$<TARGET_FILE:windows_tests>
-    luajit/luajit.exe=${LUAJIT_DIR}/luajit.exe luajit/lua51.dll=${LUAJIT_DIR}/lua51.dll
-    luajit/COPYRIGHT.txt=${luajit_root}/COPYRIGHT
-    luajit/windows_tests.exe=${LUAJIT_DIR}/windows_tests.exe
-    tools/dns_control.exe=$<TARGET_FILE:dns_control>
-    tools/dns_adapters.exe=$<TARGET_FILE:dns_adapters>
-    planted/dnsapi.dll=$<TARGET_FILE:fake_dnsapi>
-    ${kit_scripts}
-  DEPENDS ${package_depends} lua windows_tests windows_tests_luajit luajit_windows
-    ${LUAJIT_DIR}/luajit.exe ${LUAJIT_DIR}/lua51.dll ${LUAJIT_DIR}/windows_tests.exe
-    dns_control dns_adapters fake_dnsapi kit/run-tests.cmd.in kit/README.txt
-    kit/THIRD-PARTY-NOTICES.txt ${kit_script_files}
-  VERBATIM)
-add_custom_target(kit_zip ALL DEPENDS ${kit_zip})
-foreach(scenario console file no_console no_temp missing_temp no_load no_override)
-  add_test(NAME wine.kit.${scenario}
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_kit.sh ${WINE_PROGRAM} ${kit_zip}
-      ${zip_file} ${scenario})
-  list(APPEND wine_tests wine.kit.${scenario})
-endforeach()
+# add_test_kit(TARGET ZIP HOST...): the test kit of the release zip made by
+# the target ZIP, dist/<its folder>-tests.zip: that zip's folder as it
+# ships, the HOSTs with their test programs, the kit's rows of scripts.cmake,
+# and run-tests.cmd. What it runs, and how, is in kit/README.txt. Each host
+# goes in a folder of the kit named by <host>_kit_folder, with its
+# interpreter, its Lua DLL and windows_tests.exe, and <host>_kit_extra.
+# wine.kit.<zip's Lua>.* run it from the zip, through Wine's cmd, in each of
+# the ways checks/kit.sh lists.
+get_property(kit_scripts GLOBAL PROPERTY kit_scripts)
+get_property(kit_files GLOBAL PROPERTY kit_files)
+list(REMOVE_DUPLICATES kit_files)
+list(JOIN kit_scripts "\", \"" kit_script_list)
+function(add_test_kit target zip)
+  get_target_property(package_folder ${zip} PACKAGE_FOLDER)
+  get_target_property(package_entries ${zip} ENTRIES)
+  get_target_property(zip_file ${zip} ZIP_FILE)
+  get_target_property(LUA_VERSION ${zip} LUA_VERSION)
+  set(kit_folder ${package_folder}-tests)
+  set(kit_zip ${CMAKE_BINARY_DIR}/dist/${kit_folder}.zip)
+  set(out ${CMAKE_BINARY_DIR}/kit/lua${LUA_VERSION})
+  set(entries)
+  set(depends)
+  set(host_list)
+  foreach(host ${ARGN})
+    set(folder ${${host}_kit_folder})
+    get_filename_component(exe ${${host}_interpreter} NAME)
+    list(APPEND entries ${folder}/${exe}=${${host}_interpreter}
+      ${folder}/${${host}_dll}=${${host}_folder}/${${host}_dll}
+      ${folder}/windows_tests.exe=${${host}_folder}/windows_tests.exe
+      ${${host}_kit_extra})
+    list(APPEND depends ${${host}_depends})
+    string(APPEND host_list "  { folder = \"${folder}\", exe = \"${exe}\", dll = \"${${host}_dll}\" },\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${out}/kit.lua CONTENT "-- What the kit runs: the hosts, and the scripts on each host, in order.
+return {
+  hosts = {
+${host_list}  },
+  scripts = { \"${kit_script_list}\" },
+}
+")
+  configure_file(kit/run-tests.cmd.in ${out}/run-tests.cmd @ONLY)
+  configure_readme(${CMAKE_CURRENT_SOURCE_DIR}/kit/README.txt ${out}/README.txt)
+  configure_file(kit/THIRD-PARTY-NOTICES.txt ${out}/THIRD-PARTY-NOTICES.txt @ONLY)
+  list(TRANSFORM package_entries PREPEND ${package_folder}/)
+  set(sources kit/run.lua lua/testing.lua ${kit_files})
+  set(script_entries tests/kit.lua=${out}/kit.lua)
+  foreach(file ${sources})
+    get_filename_component(name ${file} NAME)
+    list(APPEND script_entries tests/${name}=${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  add_custom_command(OUTPUT ${kit_zip}
+    COMMAND ${DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_zip.py ${kit_zip}
+      ${kit_folder} ${CMAKE_SOURCE_DIR}
+      run-tests.cmd=${out}/run-tests.cmd
+      README.txt=${out}/README.txt
+      THIRD-PARTY-NOTICES.txt=${out}/THIRD-PARTY-NOTICES.txt
+      ${package_entries} ${entries}
+      tools/dns_control.exe=$<TARGET_FILE:dns_control>
+      tools/dns_adapters.exe=$<TARGET_FILE:dns_adapters>
+      planted/dnsapi.dll=$<TARGET_FILE:fake_dnsapi>
+      ${script_entries}
+    DEPENDS ${zip} ${zip_file} ${depends} dns_control dns_adapters fake_dnsapi
+      kit/run-tests.cmd.in kit/README.txt kit/THIRD-PARTY-NOTICES.txt ${sources}
+      ${out}/kit.lua
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${kit_zip})
+  add_dependencies(dist ${target})
+  foreach(scenario console file no_console no_temp missing_temp no_load no_override)
+    wine_test(wine.kit.lua${LUA_VERSION}.${scenario} wine ENVIRONMENT "PTYRUN=${ptyrun}"
+      COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
+        ${zip_file} ${scenario})
+  endforeach()
+endfunction()
+set(lua_kit_folder lua)
+set(lua_dll lua51.dll)
+set(lua_depends lua lua51 windows_tests)
+set(luajit_kit_folder luajit)
+set(luajit_dll lua51.dll)
+set(luajit_depends luajit_windows windows_tests_luajit ${LUAJIT_DIR}/luajit.exe
+  ${LUAJIT_DIR}/lua51.dll ${LUAJIT_DIR}/windows_tests.exe)
+set(luajit_kit_extra luajit/COPYRIGHT.txt=${luajit_root}/COPYRIGHT)
+add_test_kit(kit_zip zip lua luajit)
 
 # The rock's Windows build against this tree's Lua as a user's own Lua;
 # and an MSVC-style compiler, which configuring refuses.
-add_test(NAME wine.rock
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_rock_windows.sh ${CMAKE_SOURCE_DIR}
+wine_test(wine.rock wine
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/rock_windows.sh ${CMAKE_SOURCE_DIR}
     ${CMAKE_TOOLCHAIN_FILE} ${LUA_INCLUDE_DIR} ${lua_interpreter} ${WINE_PROGRAM})
-list(APPEND wine_tests wine.rock)
 add_test(NAME configure.msvc_refused
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_msvc_refused.sh ${CMAKE_SOURCE_DIR})
-
-# Wine prefixes of their own whose system dnsapi.dll is a test DLL, with
-# Wine told to load that native DLL rather than its own: the scripted one
-# (wine_dns.*), and one without DnsQueryConfig (wine_nodns.*).
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  set(system_folder system32)
-else()
-  set(system_folder syswow64)
-endif()
-function(add_system_dnsapi_prefix fixture dll)
-  set(env
-    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-${fixture}"
-    "WINEDEBUG=-all"
-    "WINEDLLOVERRIDES=dnsapi=n,b\;mscoree,mshtml="
-    "DISPLAY="
-    "LUA_CPATH=${CMAKE_BINARY_DIR}/?.dll")
-  add_test(NAME ${fixture}.start
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tools/wine_start.sh ${WINE_PROGRAM}
-      ${dll} ${system_folder})
-  add_test(NAME ${fixture}.stop COMMAND ${WINE_PROGRAM}server -k)
-  set_tests_properties(${fixture}.start PROPERTIES FIXTURES_SETUP ${fixture})
-  set_tests_properties(${fixture}.stop PROPERTIES FIXTURES_CLEANUP ${fixture})
-  set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED ${fixture})
-  set_tests_properties(${fixture}.start ${fixture}.stop ${ARGN} PROPERTIES
-    ENVIRONMENT "${env}")
-endfunction()
-add_system_dnsapi_prefix(wine_dns $<TARGET_FILE:fake_dnsapi> ${wine_dns_tests})
-add_system_dnsapi_prefix(wine_nodns $<TARGET_FILE:dnsapi_without_query> ${wine_nodns_tests})
-
-set_tests_properties(${wine_tests} PROPERTIES
-  ENVIRONMENT "${wine_env}"
-  FIXTURES_REQUIRED wine
-  SKIP_RETURN_CODE ${skip_code})
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/msvc_refused.sh ${CMAKE_SOURCE_DIR})

@@ -12,7 +12,7 @@ other="$scratch/another/folder/$(basename "$build")"
 cmake -S "$source_dir" -B "$other" -DCMAKE_TOOLCHAIN_FILE="$source_dir/$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES="$sources" -DUTIL_WINDOWS_TESTS=ON \
   > "$scratch/log" 2>&1 &&
-cmake --build "$other" --target zip kit_zip -j "$(nproc)" >> "$scratch/log" 2>&1 || {
+cmake --build "$other" --target dist -j "$(nproc)" >> "$scratch/log" 2>&1 || {
   cat "$scratch/log"; exit 1; }
 status=0
 for file in util/windows.dll mime/core.dll $(cd "$build" && echo dist/*.zip); do

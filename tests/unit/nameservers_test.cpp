@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "dns_cases.hpp"
 #include "lua_host.hpp"
 
 using NameServers = LuaHost;
@@ -17,18 +18,8 @@ std::string string_at(lua_State* L, int table, int key) {
 }  // namespace
 
 TEST_F(NameServers, FormatsEachAddressFromItsBytesInMemoryOrder) {
-    const struct {
-        Bytes bytes;
-        const char* text;
-    } cases[] = {
-        {{0xC0, 0xA8, 0x01, 0xFE}, "192.168.1.254"},
-        {{0x0A, 0x00, 0x00, 0x01}, "10.0.0.1"},
-        {{0x00, 0x00, 0x00, 0x00}, "0.0.0.0"},
-        {{0xFF, 0xFF, 0xFF, 0xFF}, "255.255.255.255"},
-        {{0x01, 0x02, 0x03, 0x04}, "1.2.3.4"},
-    };
-    for (const auto& c : cases) {
-        fake::script().dns_result = fake::ip4_array({c.bytes});
+    for (const auto& c : dns_cases::kAddresses) {
+        fake::script().dns_result = fake::ip4_array({Bytes(c.bytes, c.bytes + 4)});
         ASSERT_EQ(call_direct("get_nameservers"), 1);
         EXPECT_EQ(lua_objlen(L, 1), 1u);
         EXPECT_EQ(string_at(L, 1, 1), c.text);
@@ -91,16 +82,7 @@ TEST_F(NameServers, TheTableIsSizedOnceBeforeItIsFilled) {
 }
 
 TEST_F(NameServers, FailureStatusIsNilAndMessageInSignedDecimal) {
-    const struct {
-        platform::DnsStatus status;
-        const char* message;
-    } cases[] = {
-        {234, "DnsQueryConfig returned 234"},
-        {9852, "DnsQueryConfig returned 9852"},
-        {-1, "DnsQueryConfig returned -1"},
-        {INT32_MIN, "DnsQueryConfig returned -2147483648"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : dns_cases::kFailures) {
         fake::script().dns_status = c.status;
         ASSERT_EQ(call_direct("get_nameservers"), 2);
         EXPECT_TRUE(lua_isnil(L, 1));

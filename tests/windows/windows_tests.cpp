@@ -30,6 +30,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "dns_cases.hpp"
 #include "fake_dnsapi.hpp"
 
 namespace {
@@ -37,6 +38,8 @@ namespace {
 int passed = 0;
 int failed = 0;
 int not_run = 0;
+// Lua 5.3 and later take no fraction where an integer is asked for.
+constexpr bool kIntegersOnly = LUA_VERSION_NUM >= 503;
 bool no_console = false;  // the console rows then count as not run
 FILE* report = stdout;
 
@@ -183,17 +186,19 @@ void console_tests(lua_State* L) {
     }
 
     // set_consolecolor sets the attribute in force to the low 16 bits. A
-    // fraction goes through this Lua's own conversion.
-    lua_pushnumber(L, 7.9);
-    const auto converted = static_cast<WORD>(lua_tointeger(L, -1));
-    lua_pop(L, 1);
-    const struct {
+    // fraction goes through this Lua's own conversion, where it has one
+    // (numbers.lua has the Luas that refuse it).
+    struct Set {
         const char* argument;
         WORD attribute;
-    } sets[] = {
-        {"7 + 65536", 0x0007}, {"0xC01E", 0xC01E}, {"-1", 0xFFFF},
-        {"'0x1F'", 0x001F},    {"7.9", converted},
     };
+    std::vector<Set> sets = {
+        {"7 + 65536", 0x0007}, {"0xC01E", 0xC01E}, {"-1", 0xFFFF}, {"'0x1F'", 0x001F}};
+    if (!kIntegersOnly) {
+        lua_pushnumber(L, 7.9);
+        sets.push_back({"7.9", static_cast<WORD>(lua_tointeger(L, -1))});
+        lua_pop(L, 1);
+    }
     for (const auto& c : sets) {
         HANDLE screen = new_screen(0x07, 0x07);
         SetStdHandle(STD_OUTPUT_HANDLE, screen);
@@ -293,20 +298,20 @@ void dns_tests(lua_State* L) {
         std::string want;
     };
     std::vector<Case> cases = {
-        {"status 234", 234, {}, "nil|DnsQueryConfig returned 234"},
-        {"status 9852", 9852, {}, "nil|DnsQueryConfig returned 9852"},
-        {"status -1", -1, {}, "nil|DnsQueryConfig returned -1"},
-        {"status INT32_MIN", INT32_MIN, {}, "nil|DnsQueryConfig returned -2147483648"},
         {"count 0", 0, ip4_array(0, {}), "0|"},
         {"count 1", 0, ip4_array(1, {10, 0, 0, 1}), "1|10.0.0.1"},
         {"count 3", 0, ip4_array(3, {192, 0, 2, 1, 198, 51, 100, 7, 203, 0, 113, 9}),
          "3|192.0.2.1 198.51.100.7 203.0.113.9"},
-        {"bytes C0 A8 01 FE", 0, ip4_array(1, {0xC0, 0xA8, 0x01, 0xFE}), "1|192.168.1.254"},
-        {"bytes 0A 00 00 01", 0, ip4_array(1, {0x0A, 0x00, 0x00, 0x01}), "1|10.0.0.1"},
-        {"bytes 00 00 00 00", 0, ip4_array(1, {0, 0, 0, 0}), "1|0.0.0.0"},
-        {"bytes FF FF FF FF", 0, ip4_array(1, {0xFF, 0xFF, 0xFF, 0xFF}), "1|255.255.255.255"},
-        {"bytes 01 02 03 04", 0, ip4_array(1, {1, 2, 3, 4}), "1|1.2.3.4"},
     };
+    for (const auto& c : dns_cases::kFailures) {
+        cases.push_back({"status " + std::to_string(c.status), c.status, {},
+                         std::string("nil|") + c.message});
+    }
+    for (const auto& c : dns_cases::kAddresses) {
+        cases.push_back({std::string("address ") + c.text, 0,
+                         ip4_array(1, {c.bytes[0], c.bytes[1], c.bytes[2], c.bytes[3]}),
+                         std::string("1|") + c.text});
+    }
     // 255 addresses fill the buffer; a count beyond that lists the 255 that
     // are really there, from a scripted answer longer than the buffer.
     for (std::uint32_t count : {255u, 1000u}) {
@@ -365,11 +370,7 @@ int main(int argc, char** argv) {
     if (mode == "dns") dns_tests(L);
     if (mode == "dns_without_query") dns_without_query_tests(L);
     lua_close(L);
-    if (not_run > 0) {
-        std::fprintf(report, "%d passed, %d failed, %d not run\n", passed, failed, not_run);
-    } else {
-        std::fprintf(report, "%d passed, %d failed\n", passed, failed);
-    }
+    std::fprintf(report, "%d passed, %d failed, %d not run\n", passed, failed, not_run);
     std::fclose(report);
     return failed == 0 && not_run == 0 ? 0 : 1;
 }

@@ -1,0 +1,50 @@
+-- A dnsapi.dll planted beside the host program: a program that imports
+-- DNSAPI the ordinary way (DNS_CONTROL) gets the planted DLL
+-- (PLANTED_DNSAPI, which answers 6.6.6.6), but the module still lists the
+-- servers of the system's own DNS client. The host's interpreter and Lua
+-- DLL, the control program and the plant are copied into a scratch folder
+-- of their own. Windows' search order takes a DLL beside the program first;
+-- Wine prefers its builtin one unless WINEDLLOVERRIDES says dnsapi=n,b. When
+-- the plant does not reach the control program, it proves nothing, and the
+-- check is not run; with that override set, it must reach it.
+local t = require "testing"
+local control, planted = os.getenv("DNS_CONTROL"), os.getenv("PLANTED_DNSAPI")
+if not (control and planted) then t.skip("DNS_CONTROL and PLANTED_DNSAPI name no files") end
+local interpreter = arg[-1]
+local host_folder = interpreter:match("^(.*)[/\\]") or "."
+
+local function copy(from, to)
+  local source = assert(io.open(from, "rb"))
+  local data = source:read("*a")
+  source:close()
+  local target = assert(io.open(to, "wb"))
+  target:write(data)
+  target:close()
+end
+local function file_name(path) return path:match("[^/\\]+$") end
+
+local list = [[-e "print(table.concat(assert(require('util.windows').get_nameservers()), ' '))"]]
+local system = t.output_of(t.quote(interpreter) .. " " .. list .. " 2>&1")
+t.check("get_nameservers gives a list", system:match("^[%d. ]*$") ~= nil, system)
+
+local folder = t.scratch_name()
+t.execute("mkdir " .. t.quote(folder))
+local lua_dll = "lua" .. _VERSION:match("%d+%.%d+"):gsub("%.", "") .. ".dll"  -- lua51.dll, lua54.dll
+for _, file in ipairs { interpreter, host_folder .. "\\" .. lua_dll, control, planted } do
+  copy(file, folder .. "\\" .. file_name(file))
+end
+local got_control = t.output_of(t.quote(folder .. "\\" .. file_name(control)))
+local got_module = t.output_of(t.quote(folder .. "\\" .. file_name(interpreter)) .. " " .. list .. " 2>&1")
+t.execute("rmdir /s /q " .. t.quote(folder))
+
+local override = (os.getenv("WINEDLLOVERRIDES") or ""):find("dnsapi=n", 1, true)
+if got_control ~= "6.6.6.6" and not override then
+  t.not_run("the module keeps to the system's DNS client", "the planted DLL did not reach "
+    .. "the control program, which got \"" .. got_control .. "\", so the plant proves nothing "
+    .. "here (under Wine, set WINEDLLOVERRIDES=dnsapi=n,b)")
+else
+  t.equal("the control program gets the planted DLL", got_control, "6.6.6.6")
+  t.check("the module keeps to the system's DNS client", got_module == system and got_module ~= "6.6.6.6",
+    "planted beside the host: \"" .. got_module .. "\", the system's: \"" .. system .. "\"")
+end
+t.done()
