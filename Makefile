@@ -77,11 +77,11 @@ fuzz: checked
 	  --timeout $$(( $(FUZZ_SECONDS) + 300 ))
 
 # Debian's source packages for the Windows builds, fetched and checked by
-# apt: lua5.1 and luasocket for what ships, luajit for the tests' second
+# apt: lua5.1, lua5.4 and luasocket for what ships, luajit for the tests' second
 # host. Each comes with Debian's part, whose patches the build applies; where
 # the archive cannot give that part, tools/fetch-sources.sh says so and takes
 # the upstream tarball alone.
-DEBIAN_SOURCE_PACKAGES = lua5.1 luasocket luajit
+DEBIAN_SOURCE_PACKAGES = lua5.1 lua5.4 luasocket luajit
 FETCHED = $(SOURCES)/.fetched-$(subst $() ,-,$(DEBIAN_SOURCE_PACKAGES))-with-debian-parts
 $(FETCHED): | deps
 	sh tools/fetch-sources.sh $(SOURCES) $(DEBIAN_SOURCE_PACKAGES)

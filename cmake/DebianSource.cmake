@@ -16,6 +16,8 @@ set(DEBIAN_SOURCES "${CMAKE_BINARY_DIR}/../debian-sources" CACHE PATH
 set(debian_patches_left_out
   "lua5.1/0001-debian_make.patch=Debian's libtool Makefiles, unused here: CMake builds Lua"
   "lua5.1/0002-module_paths.patch=Debian's install paths, in luaconf.h's non-Windows branch only"
+  "lua5.4/0001-build-system.patch=Debian's libtool Makefiles, unused here: CMake builds Lua"
+  "lua5.4/0002-lua-modules-paths.patch=Debian's install paths, in luaconf.h's non-Windows branch only"
   "luajit/0002-Enable-debugging-symbols-in-the-build.patch=Debian's -g for its debug package: the kit ships stripped files"
   "luajit/0003-Get-rid-of-LUAJIT_VERSION_SYM-that-changes-ABI-on-ev.patch=Debian's ABI policy: the kit ships luajit.exe with its lua51.dll")
 

@@ -89,24 +89,32 @@ add_wine_prefix(wine_nodns $<TARGET_FILE:dnsapi_without_query> dnsapi=n,b)
 # on arranged screen buffers and against the scripted DNS client), and the
 # folder that its LUA_CPATH names, with util/windows.dll and mime/core.dll
 # built for its Lua.
-set(windows_hosts lua luajit)
+set(windows_hosts lua luajit lua5.4)
 set(lua_interpreter ${CMAKE_BINARY_DIR}/lua.exe)
 set(lua_folder ${CMAKE_BINARY_DIR})
 set(lua_modules ${CMAKE_BINARY_DIR})
 set(luajit_interpreter ${LUAJIT_DIR}/luajit.exe)
 set(luajit_folder ${LUAJIT_DIR})
 set(luajit_modules ${CMAKE_BINARY_DIR})
+set(lua5.4_interpreter ${CMAKE_BINARY_DIR}/lua5.4/lua.exe)
+set(lua5.4_folder ${CMAKE_BINARY_DIR}/lua5.4)
+set(lua5.4_modules ${CMAKE_BINARY_DIR}/lua5.4)
 
-add_executable(windows_tests windows/windows_tests.cpp)
-target_link_libraries(windows_tests PRIVATE lua51)
-target_include_directories(windows_tests PRIVATE support)
-target_compile_options(windows_tests PRIVATE -Wall -Wextra)
-target_link_options(windows_tests PRIVATE ${test_program_options})
-set_target_properties(windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+foreach(lua lua51 lua54)
+  add_executable(windows_tests_${lua} windows/windows_tests.cpp)
+  target_link_libraries(windows_tests_${lua} PRIVATE ${lua})
+  target_include_directories(windows_tests_${lua} PRIVATE support)
+  target_compile_options(windows_tests_${lua} PRIVATE -Wall -Wextra)
+  target_link_options(windows_tests_${lua} PRIVATE ${test_program_options})
+endforeach()
+set_target_properties(windows_tests_lua51 PROPERTIES OUTPUT_NAME windows_tests
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set_target_properties(windows_tests_lua54 PROPERTIES OUTPUT_NAME windows_tests
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lua5.4)
 # A copy beside LuaJIT's lua51.dll, which that copy then loads.
 add_custom_command(OUTPUT ${LUAJIT_DIR}/windows_tests.exe
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:windows_tests> ${LUAJIT_DIR}/
-  DEPENDS windows_tests luajit_windows
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:windows_tests_lua51> ${LUAJIT_DIR}/
+  DEPENDS windows_tests_lua51 luajit_windows
   VERBATIM)
 add_custom_target(windows_tests_luajit ALL DEPENDS ${LUAJIT_DIR}/windows_tests.exe)
 
@@ -162,19 +170,32 @@ foreach(host ${windows_hosts})
     COMMAND ${WINE_PROGRAM} ${tests} dns_without_query)
 endforeach()
 
-# The shipped DLLs: imports, exports, flags, stripping, version resource.
+# The shipped DLLs of each zip: imports, exports, flags, stripping, version
+# resource.
+foreach(zip zip zip_lua5.4)
+  get_target_property(readme ${zip} README)
+  get_target_property(lua_version ${zip} LUA_VERSION)
+  get_target_property(files ${zip} ENTRIES)
+  string(REPLACE "." "" digits ${lua_version})
+  set(lua_dll lua${digits}.dll)
+  foreach(entry ${files})
+    if(entry MATCHES "^(util|mime)/.*=(.*)$")
+      set(options)
+      if(CMAKE_MATCH_1 STREQUAL "util")
+        set(options --module)
+      endif()
+      add_test(NAME dll.lua${lua_version}.${CMAKE_MATCH_1}
+        COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll.py
+          ${CMAKE_MATCH_2} ${readme} ${lua_dll} ${options})
+      set_tests_properties(dll.lua${lua_version}.${CMAKE_MATCH_1} PROPERTIES
+        ENVIRONMENT "PROJECT_VERSION=${PROJECT_VERSION};COMMIT=${UTIL_WINDOWS_COMMIT}")
+    endif()
+  endforeach()
+endforeach()
 get_target_property(zip_readme zip README)
-add_test(NAME dll.util_windows
-  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll.py
-    $<TARGET_FILE:util_windows> ${zip_readme} --module)
-add_test(NAME dll.mime_core
-  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll.py
-    $<TARGET_FILE:mime_core> ${zip_readme})
 add_test(NAME dll.check_catches_faults
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll_faults.sh ${CMAKE_OBJCOPY}
     ${DEBIAN_PYTHON} $<TARGET_FILE:util_windows> ${zip_readme})
-set_tests_properties(dll.util_windows PROPERTIES
-  ENVIRONMENT "PROJECT_VERSION=${PROJECT_VERSION}")
 
 # add_test_kit(TARGET ZIP HOST...): the test kit of the release zip made by
 # the target ZIP, dist/<its folder>-tests.zip: that zip's folder as it
@@ -244,25 +265,37 @@ ${host_list}  },
   add_custom_target(${target} ALL DEPENDS ${kit_zip})
   add_dependencies(dist ${target})
   foreach(scenario console file no_console no_temp missing_temp no_load no_override)
+    list(LENGTH ARGN hosts)
     wine_test(wine.kit.lua${LUA_VERSION}.${scenario} wine ENVIRONMENT "PTYRUN=${ptyrun}"
       COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
-        ${zip_file} ${scenario})
+        ${zip_file} ${hosts} ${scenario})
   endforeach()
 endfunction()
 set(lua_kit_folder lua)
 set(lua_dll lua51.dll)
-set(lua_depends lua lua51 windows_tests)
+set(lua_depends lua lua51 windows_tests_lua51)
+set(lua5.4_kit_folder lua)
+set(lua5.4_dll lua54.dll)
+set(lua5.4_depends lua54_exe lua54 windows_tests_lua54)
 set(luajit_kit_folder luajit)
 set(luajit_dll lua51.dll)
 set(luajit_depends luajit_windows windows_tests_luajit ${LUAJIT_DIR}/luajit.exe
   ${LUAJIT_DIR}/lua51.dll ${LUAJIT_DIR}/windows_tests.exe)
 set(luajit_kit_extra luajit/COPYRIGHT.txt=${luajit_root}/COPYRIGHT)
 add_test_kit(kit_zip zip lua luajit)
+add_test_kit(kit_zip_lua5.4 zip_lua5.4 lua5.4)
 
-# The rock's Windows build against this tree's Lua as a user's own Lua;
-# and an MSVC-style compiler, which configuring refuses.
-wine_test(wine.rock wine
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/rock_windows.sh ${CMAKE_SOURCE_DIR}
-    ${CMAKE_TOOLCHAIN_FILE} ${LUA_INCLUDE_DIR} ${lua_interpreter} ${WINE_PROGRAM})
+# The rock's Windows build against each of this tree's Luas as a user's own
+# Lua; and an MSVC-style compiler, which configuring refuses.
+foreach(version 5.1 5.4)
+  if(version STREQUAL 5.1)
+    set(interpreter ${lua_interpreter})
+  else()
+    set(interpreter ${lua${version}_interpreter})
+  endif()
+  wine_test(wine.rock.lua${version} wine
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/rock_windows.sh ${CMAKE_SOURCE_DIR}
+      ${CMAKE_TOOLCHAIN_FILE} ${lua${version}_root}/src ${interpreter} ${version} ${WINE_PROGRAM})
+endforeach()
 add_test(NAME configure.msvc_refused
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/msvc_refused.sh ${CMAKE_SOURCE_DIR})

@@ -1,11 +1,14 @@
-"""dll.py DLL README [--module]
-What a Windows user gets in a DLL: it imports only system DLLs and
-lua51.dll, it is stripped and points to its debug file, its header flags ask
-for ASLR and DEP and it carries the base relocations that ASLR needs, and
-its OS and subsystem versions are those of the oldest Windows that README
-(the zip's) names, in a line "oldest Windows ... (version X.Y)". With --module, the DLL is util/windows.dll: it is at
-most 24 KiB, exports luaopen_util_windows alone, needs no dnsapi.dll at load
-time, and carries its version resource. Run by Debian's python3, which has pefile."""
+"""dll.py DLL README LUA_DLL [--module]
+What a Windows user gets in a DLL: it imports only system DLLs and LUA_DLL
+(lua51.dll, lua54.dll), it is stripped and points to its debug file, its
+header flags ask for ASLR and DEP and it carries the base relocations that
+ASLR needs, and its OS and subsystem versions are those of the oldest
+Windows that README (the zip's) names, in a line "oldest Windows ...
+(version X.Y)". With --module, the DLL is util/windows.dll: it is at most
+24 KiB, exports luaopen_util_windows alone, needs no dnsapi.dll at load
+time, and carries its version resource: PROJECT_VERSION, the Lua of
+LUA_DLL, and the commit COMMIT (both from the environment). Run by
+Debian's python3, which has pefile."""
 import os
 import re
 import struct
@@ -42,13 +45,13 @@ def section_name(pe, section):
     return bytes(data[table + offset:table + size]).split(b"\0", 1)[0].decode("latin-1")
 
 
-path, readme = sys.argv[1], sys.argv[2]
-module = "--module" in sys.argv[3:]
+path, readme, lua_dll = sys.argv[1], sys.argv[2], sys.argv[3]
+module = "--module" in sys.argv[4:]
 pe = pefile.PE(path)
 x64 = pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"]
 
 imports = sorted(entry.dll.decode() for entry in pe.DIRECTORY_ENTRY_IMPORT)
-check("imports", imports == ["KERNEL32.dll", "lua51.dll", "msvcrt.dll"], imports)
+check("imports", imports == ["KERNEL32.dll", lua_dll, "msvcrt.dll"], imports)
 
 flags = pe.OPTIONAL_HEADER.DllCharacteristics
 wanted = ["IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE", "IMAGE_DLLCHARACTERISTICS_NX_COMPAT"]
@@ -105,7 +108,13 @@ if module:
         check(key, version.get(key) == wanted_version, version.get(key))
     check("OriginalFilename", version.get("OriginalFilename") == "windows.dll",
           version.get("OriginalFilename"))
-    for key in ("ProductName", "FileDescription", "LegalCopyright"):
+    lua = "%s.%s" % (lua_dll[3], lua_dll[4])
+    check("FileDescription names Lua " + lua,
+          version.get("FileDescription", "").endswith(" for Lua " + lua), version.get("FileDescription"))
+    commit = os.environ.get("COMMIT", "")
+    check("Comments name the commit", version.get("Comments") ==
+          "A build of unreleased sources, commit " + commit, version.get("Comments"))
+    for key in ("ProductName", "LegalCopyright"):
         check(key, bool(version.get(key)), version.get(key))
     fixed = pe.VS_FIXEDFILEINFO[0]
     numbers = "%d.%d.%d" % (fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF,

@@ -1,7 +1,8 @@
 #!/bin/sh
 # dll_faults.sh OBJCOPY PYTHON DLL README
 # dll.py catches what it claims: on copies of the shipped DLL with one
-# fault each, made with objcopy, it fails, and names that fault.
+# fault each, made with objcopy, it fails, and names that fault. DLL is
+# built for Lua 5.1.
 set -eu
 objcopy=$1 python=$2 dll=$3 readme=$4
 check=$(dirname "$0")/dll.py
@@ -15,7 +16,7 @@ plant() {  # NAME FAILED_CHECK OBJCOPY_OPTIONS...
   copy="$scratch/$name/$(basename "$dll")"
   cp "$dll.debug" "$copy.debug"
   "$objcopy" "$@" "$dll" "$copy"
-  if "$python" "$check" "$copy" "$readme" > "$scratch/$name.out"; then
+  if "$python" "$check" "$copy" "$readme" lua51.dll > "$scratch/$name.out"; then
     echo "FAIL $name: the check passed"; status=1
   elif ! grep -q "^FAIL $expected" "$scratch/$name.out"; then
     echo "FAIL $name: not reported as \"$expected\""; cat "$scratch/$name.out"; status=1

@@ -1,9 +1,9 @@
 #!/bin/sh
-# kit.sh WINE KIT_ZIP RELEASE_ZIP SCENARIO
+# kit.sh WINE KIT_ZIP RELEASE_ZIP HOSTS SCENARIO
 # The test kit as a Windows machine gets it: its package folder is the
 # release zip's, file for file and byte for byte, and run-tests.cmd, run
 # from the unzipped kit through Wine's cmd, ends with the closing line and
-# exit code that SCENARIO calls for:
+# exit code that SCENARIO calls for, with HOSTS hosts in the kit:
 #   console      on a terminal of 80x24 (via $PTYRUN): all passed, all ran
 #   file         the same, its output in a file with 2>&1
 #   no_console   no terminal, output in a file: the screen-buffer rows are
@@ -16,7 +16,7 @@
 #   no_override  Wine left to prefer its own dnsapi.dll: the plant proves
 #                nothing, so the check that rests on it is not run
 set -eu
-wine=$1 kit=$2 release=$3 scenario=$4
+wine=$1 kit=$2 release=$3 hosts=$4 scenario=$5
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 folder=$(basename "$kit" .zip) package=$(basename "$release" .zip)
@@ -74,7 +74,7 @@ case "$scenario" in
     expect "ends with N passed, 0 failed, 0 not run: $last" ends_with "[1-9]* passed, 0 failed, 0 not run"
     expect "exits with 0" [ "$status" = 0 ] ;;
   no_console)
-    expect "says why, once per host" [ "$(lines_matching '^no console: run run-tests.cmd in a console window$')" = 2 ]
+    expect "says why, once per host" [ "$(lines_matching '^no console: run run-tests.cmd in a console window$')" = "$hosts" ]
     expect "ends with the rows not run: $last" ends_with "[1-9]* passed, 0 failed, [1-9]* not run"
     expect "exits with 1" [ "$status" = 1 ] ;;
   no_temp|missing_temp)
@@ -85,14 +85,14 @@ case "$scenario" in
     prefix=${WINEPREFIX:-$HOME/.wine}
     expect "creates no TEMP folder" [ ! -e "$prefix/drive_c/util-windows-kit-missing" ] ;;
   no_load)
-    expect "one failure per host, on require" [ "$(lines_matching '^FAIL')" = 2 ]
-    expect "the failures are require's" [ "$(lines_matching '^FAIL .* require "util.windows"')" = 2 ]
-    expect "ends with 2 failed and the rest not run: $last" ends_with "0 passed, 2 failed, [1-9]* not run"
+    expect "one failure per host, on require" [ "$(lines_matching '^FAIL')" = "$hosts" ]
+    expect "the failures are require's" [ "$(lines_matching '^FAIL .* require "util.windows"')" = "$hosts" ]
+    expect "ends with $hosts failed and the rest not run: $last" ends_with "0 passed, $hosts failed, [1-9]* not run"
     expect "exits with 1" [ "$status" = 1 ] ;;
   no_override)
     expect "the plant's check not run, once per host, with its reason" \
-      [ "$(lines_matching '^NOT RUN .* the planted DLL did not reach the control program')" = 2 ]
-    expect "ends with 2 not run: $last" ends_with "[1-9]* passed, 0 failed, 2 not run"
+      [ "$(lines_matching '^NOT RUN .* the planted DLL did not reach the control program')" = "$hosts" ]
+    expect "ends with $hosts not run: $last" ends_with "[1-9]* passed, 0 failed, $hosts not run"
     expect "exits with 1" [ "$status" = 1 ] ;;
   *) echo "unknown scenario $scenario"; exit 2 ;;
 esac

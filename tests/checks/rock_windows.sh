@@ -1,10 +1,11 @@
 #!/bin/sh
-# rock_windows.sh SOURCE_DIR TOOLCHAIN LUA_INCDIR LUA_EXE WINE
+# rock_windows.sh SOURCE_DIR TOOLCHAIN LUA_INCDIR LUA_EXE LUA_VERSION WINE
 # The rock's Windows build: the rockspec's CMake commands (rock_cmake.lua),
-# cross-compiled with TOOLCHAIN, against the Lua of LUA_EXE's folder as a
-# user's own Lua; the installed util/windows.dll then loads in LUA_EXE.
+# cross-compiled with TOOLCHAIN, against the Lua LUA_VERSION of LUA_EXE's
+# folder as a user's own Lua; the installed util/windows.dll then passes
+# entry.lua in LUA_EXE.
 set -eu
-source_dir=$1 toolchain=$2 incdir=$3 lua=$4 wine=$5
+source_dir=$1 toolchain=$2 incdir=$3 lua=$4 version=$5 wine=$6
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # A copy of the sources, as a rock would unpack them (rock.sh).
@@ -14,11 +15,11 @@ cp -r "$source_dir/CMakeLists.txt" "$source_dir/src" "$source_dir/cmake" \
 mkdir "$scratch/src/tests"
 (cd "$scratch/src" && CMAKE_TOOLCHAIN_FILE=$toolchain lua5.1 \
   "$source_dir/tests/helpers/rock_cmake.lua" util-windows-scm-1.rockspec \
-  "$scratch/tree" "$incdir" "$(dirname "$lua")") > "$scratch/log" 2>&1 || {
+  "$scratch/tree" "$incdir" "$(dirname "$lua")" "$version") > "$scratch/log" 2>&1 || {
   cat "$scratch/log"; exit 1; }
 grep '^+ ' "$scratch/log"
 installed=$(cd "$scratch/tree" && find . -type f | sort | tr '\n' ' ')
 echo "installed: $installed"
-[ "$installed" = "./lib/lua/5.1/util/windows.dll " ]
-LUA_PATH="$source_dir/tests/lua/?.lua" LUA_CPATH="$scratch/tree/lib/lua/5.1/?.dll" \
+[ "$installed" = "./lib/lua/$version/util/windows.dll " ]
+LUA_PATH="$source_dir/tests/lua/?.lua" LUA_CPATH="$scratch/tree/lib/lua/$version/?.dll" \
   "$wine" "$lua" "$source_dir/tests/lua/entry.lua"

@@ -1,12 +1,13 @@
--- rock_cmake.lua ROCKSPEC TREE LUA_INCDIR LUA_LIBDIR
+-- rock_cmake.lua ROCKSPEC TREE LUA_INCDIR LUA_LIBDIR LUA_VERSION
 -- Runs, in the current folder, the CMake commands that `luarocks make` runs
 -- for ROCKSPEC on Windows with MinGW: the rockspec's build variables with
 -- its windows, win32 and mingw32 platform tables merged over them, the
--- $(NAME)s filled in as LuaRocks fills them for a Lua whose library is
--- LUA_LIBDIR/lua51.dll, and LuaRocks' cmake backend's command lines. The
+-- $(NAME)s filled in as LuaRocks fills them for a Lua LUA_VERSION whose
+-- library is LUA_LIBDIR/lua51.dll (lua54.dll for 5.4), and LuaRocks' cmake
+-- backend's command lines. The
 -- one difference: the generator is "Unix Makefiles", where LuaRocks on
 -- Windows says "MinGW Makefiles", as these machines have no mingw32-make.
-local rockspec_file, tree, incdir, libdir = ...
+local rockspec_file, tree, incdir, libdir, lua_version = ...
 
 local rockspec = {}
 local chunk = assert(loadfile(rockspec_file))
@@ -27,8 +28,8 @@ end
 local luarocks = {
   LUA_INCDIR = incdir,
   LUA_LIBDIR = libdir,
-  LUALIB = "lua51.dll",
-  LIBDIR = tree .. "/lib/lua/5.1",
+  LUALIB = "lua" .. lua_version:gsub("%.", "") .. ".dll",
+  LIBDIR = tree .. "/lib/lua/" .. lua_version,
 }
 local names = {}
 for name, value in pairs(variables) do
