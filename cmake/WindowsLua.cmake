@@ -18,10 +18,13 @@ string(REGEX REPLACE "^luasocket-" "" LUASOCKET_VERSION "${luasocket_folder}")
 # source built as the DLL target LIBRARY (named LIBRARY.dll, as Lua's own
 # mingw target and LuaBinaries name it) and the interpreter target EXE
 # (lua.exe), both in FOLDER, and mime/core.dll for that Lua in FOLDER/mime
-# (the target MIME). Sets lua<VERSION>_root to the unpacked sources.
+# (the target MIME). Sets lua<VERSION>_root to the unpacked sources, and
+# extract_debian_source()'s LUA<VERSION>_DEBIAN_NOTE (LUA5_1_DEBIAN_NOTE...).
 function(add_windows_lua version library exe mime folder)
   extract_debian_source(lua${version} root)
   set(lua${version}_root "${root}" PARENT_SCOPE)
+  string(REPLACE "." "_" name LUA${version}_DEBIAN_NOTE)
+  set(${name} "${${name}}" PARENT_SCOPE)
   # Lua's own mingw flags. Newer compilers find style nits in its sources
   # that are not ours to change; they are left unreported.
   set(flags -O2 -Wall -Wno-address -Wno-misleading-indentation -DLUA_BUILD_AS_DLL)

@@ -17,10 +17,14 @@ endif()
 
 # configure_readme(TEMPLATE OUTPUT): configure_file(... @ONLY) for a README
 # whose first line is its title, with @TITLE_UNDERLINE@ filled with "=" as
-# long as the title comes out, whatever the values in it.
+# long as the title comes out, whatever the values in it. A line that
+# starts with "[5.1]" or "[5.4]" is kept, without that mark, only where
+# LUA_VERSION is that version.
 function(configure_readme template output)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
   file(READ ${template} text)
+  string(REGEX REPLACE "(^|\n)\\[${LUA_VERSION}\\]" "\\1" text "${text}")
+  string(REGEX REPLACE "(^|\n)\\[5\\.[0-9]\\][^\n]*" "" text "${text}")
   string(REGEX MATCH "^[^\n]*" title "${text}")
   string(CONFIGURE "${title}" title @ONLY)
   string(LENGTH "${title}" title_length)
@@ -33,6 +37,8 @@ add_custom_target(dist)
 function(add_windows_zip target LUA_VERSION module mime)
   set(package_folder util-windows-${PROJECT_VERSION}-lua${LUA_VERSION}-${ARCH})
   set(out ${CMAKE_BINARY_DIR}/packaging/lua${LUA_VERSION})
+  string(REPLACE "." "" digits ${LUA_VERSION})
+  set(LUA_DLL lua${digits}.dll)
   configure_readme(${PROJECT_SOURCE_DIR}/packaging/README.txt ${out}/README.txt)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt
     ${out}/THIRD-PARTY-NOTICES.txt @ONLY)

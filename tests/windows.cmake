@@ -220,6 +220,9 @@ function(add_test_kit target zip)
   set(entries)
   set(depends)
   set(host_list)
+  set(KIT_HOST_NOTICES)
+  set(KIT_EXTRA_LICENCES)
+  set(test_programs)
   foreach(host ${ARGN})
     set(folder ${${host}_kit_folder})
     get_filename_component(exe ${${host}_interpreter} NAME)
@@ -228,6 +231,9 @@ function(add_test_kit target zip)
       ${folder}/windows_tests.exe=${${host}_folder}/windows_tests.exe
       ${${host}_kit_extra})
     list(APPEND depends ${${host}_depends})
+    string(APPEND KIT_HOST_NOTICES "${${host}_notice}")
+    string(APPEND KIT_EXTRA_LICENCES "${${host}_licence}")
+    list(APPEND test_programs "${folder}\\windows_tests.exe")
     string(APPEND host_list "  { folder = \"${folder}\", exe = \"${exe}\", dll = \"${${host}_dll}\" },\n")
   endforeach()
   file(CONFIGURE OUTPUT ${out}/kit.lua CONTENT "-- What the kit runs: the hosts, and the scripts on each host, in order.
@@ -237,6 +243,7 @@ ${host_list}  },
   scripts = { \"${kit_script_list}\" },
 }
 ")
+  list(JOIN test_programs ", " KIT_TEST_PROGRAMS)
   configure_file(kit/run-tests.cmd.in ${out}/run-tests.cmd @ONLY)
   configure_readme(${CMAKE_CURRENT_SOURCE_DIR}/kit/README.txt ${out}/README.txt)
   configure_file(kit/THIRD-PARTY-NOTICES.txt ${out}/THIRD-PARTY-NOTICES.txt @ONLY)
@@ -271,19 +278,59 @@ ${host_list}  },
         ${zip_file} ${hosts} ${scenario})
   endforeach()
 endfunction()
+# Each host in the kit: its folder, Lua DLL, build targets, and what its
+# notice says (with the licence the release zip's notices do not hold).
 set(lua_kit_folder lua)
 set(lua_dll lua51.dll)
 set(lua_depends lua lua51 windows_tests_lua51)
-set(lua5.4_kit_folder lua)
-set(lua5.4_dll lua54.dll)
-set(lua5.4_depends lua54_exe lua54 windows_tests_lua54)
+set(lua_notice "- lua\\lua.exe and lua\\lua51.dll are Lua 5.1.5, under Lua's MIT licence (2),
+  built from
+
+  ${LUA5_1_DEBIAN_NOTE}
+")
 set(luajit_kit_folder luajit)
 set(luajit_dll lua51.dll)
 set(luajit_depends luajit_windows windows_tests_luajit ${LUAJIT_DIR}/luajit.exe
   ${LUAJIT_DIR}/lua51.dll ${LUAJIT_DIR}/windows_tests.exe)
 set(luajit_kit_extra luajit/COPYRIGHT.txt=${luajit_root}/COPYRIGHT)
+set(luajit_notice "- luajit\\luajit.exe and luajit\\lua51.dll are LuaJIT, under LuaJIT's MIT
+  licence, whose notice, with those of the code it includes from Lua and
+  dlmalloc, is luajit\\COPYRIGHT.txt. They are built from
+
+  ${LUAJIT_DEBIAN_NOTE}
+")
+set(lua5.4_kit_folder lua)
+set(lua5.4_dll lua54.dll)
+set(lua5.4_depends lua54_exe lua54 windows_tests_lua54)
+# Lua 5.4's licence, as its lua.h states it.
+file(READ ${lua5.4_root}/src/lua.h lua54_licence)
+string(FIND "${lua54_licence}" "* Copyright (C) 1994" start REVERSE)
+string(SUBSTRING "${lua54_licence}" ${start} -1 lua54_licence)
+string(FIND "${lua54_licence}" "SOFTWARE." end REVERSE)
+math(EXPR length "${end} + 7")
+string(SUBSTRING "${lua54_licence}" 2 ${length} lua54_licence)
+string(REGEX REPLACE "\n\\* ?" "\n" lua54_licence "${lua54_licence}")
+set(lua5.4_notice "- lua\\lua.exe and lua\\lua54.dll are Lua 5.4, under Lua's MIT licence
+  (5, below), built from
+
+  ${LUA5_4_DEBIAN_NOTE}
+")
+set(lua5.4_licence "
+
+(5) Lua 5.4
+-----------
+
+${lua54_licence}")
 add_test_kit(kit_zip zip lua luajit)
 add_test_kit(kit_zip_lua5.4 zip_lua5.4 lua5.4)
+
+# A module built for the other Lua, with only the host's own Lua DLL to
+# hand: a clear failure of require, not a crash.
+wine_test(wine.wrong_lua wine
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/wrong_lua.sh .dll ${WINE_PROGRAM}
+    "${lua_modules}|${lua5.4_interpreter}|Module not found."
+    "${lua5.4_modules}|${lua_interpreter}|Module not found."
+    "${lua5.4_modules}|${luajit_interpreter}|Module not found.")
 
 # The rock's Windows build against each of this tree's Luas as a user's own
 # Lua; and an MSVC-style compiler, which configuring refuses.
