@@ -2,18 +2,21 @@
 # Each first installs the Debian packages it needs (see deps).
 
 BUILD ?= build
-# Every tree the Makefile configures has the tests on.
+# Every tree the Makefile configures has the tests on, but the demo's.
 CONFIGURE = cmake -DUTIL_WINDOWS_TESTS=ON
+DEMO_BUILD = build-demo
 JOBS ?= $(shell nproc)
 SOURCES = build-sources
 WINDOWS_ARCHES = win32 win64
 PACKAGE = util-windows
 VERSION = $(shell grep -o -m1 'util_windows VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 
-# The native build, its tests and benchmarks.
-PACKAGES = cmake make g++ pkg-config libc6-dev util-linux mount \
-  lua5.1 liblua5.1-0-dev luajit lua-socket googletest libgtest-dev luarocks \
-  valgrind libbenchmark-dev
+# The demo: the module alone, and Lua 5.1 to run it.
+DEMO_PACKAGES = cmake make g++ libc6-dev lua5.1 liblua5.1-0-dev
+# The native build, its tests (with every Linux host) and benchmarks.
+PACKAGES = $(DEMO_PACKAGES) pkg-config util-linux mount \
+  luajit lua5.2 lua5.3 lua5.4 liblua5.2-dev liblua5.3-dev liblua5.4-dev \
+  lua-socket googletest libgtest-dev luarocks valgrind libbenchmark-dev
 # The fuzz build.
 CHECK_PACKAGES = clang libclang-rt-14-dev
 # The Windows DLLs, cross-built and tested under Wine; clang-cl, which
@@ -22,15 +25,18 @@ WINDOWS_PACKAGES = g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
   wine wine64 wine32:i386 dpkg-dev python3 python3-pefile gcc-multilib \
   clang-tools-14 lld-14 llvm-14
 
-.PHONY: all deps native-deps check-deps build checked fuzz test demo bench windows dist clean
+.PHONY: all deps demo-deps native-deps check-deps build checked fuzz test demo bench windows dist clean
 
 all: build
 
 # Everything `make test` needs, and apt's deb-src entries for the Windows
-# build's sources; `make demo` needs only the native packages.
+# build's sources; `make demo` needs only a compiler, CMake and Lua.
 deps:
 	@sh tools/deps.sh $(PACKAGES) $(CHECK_PACKAGES) $(WINDOWS_PACKAGES)
 	@sh tools/enable-deb-src.sh
+
+demo-deps:
+	@sh tools/deps.sh $(DEMO_PACKAGES)
 
 native-deps:
 	@sh tools/deps.sh $(PACKAGES)
@@ -44,8 +50,13 @@ $(BUILD)/CMakeCache.txt:
 build: native-deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
-	LUA_CPATH='$(BUILD)/?.so;;' lua5.1 examples/demo.lua
+# The demo builds the module alone, as a plain configure does.
+$(DEMO_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(DEMO_BUILD)
+
+demo: demo-deps $(DEMO_BUILD)/CMakeCache.txt
+	cmake --build $(DEMO_BUILD) -j $(JOBS)
+	LUA_CPATH='$(DEMO_BUILD)/?.so;;' lua5.1 examples/demo.lua
 
 # Figures measured side by side in one run, printed as ratios: natively, and
 # under Wine for each Windows build.
@@ -138,4 +149,4 @@ $(REPRODUCIBLE_TARGETS): reproducible-%:
 	@sh tests/checks/reproducible.sh build-$* $(TOOLCHAIN) $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) dist
+	rm -rf $(BUILD) $(DEMO_BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) dist

@@ -118,6 +118,7 @@ void console(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::printf("posix_bench with %s\n", LUA_RELEASE);
     benchmark::RegisterBenchmark("nameservers", nameservers);
     benchmark::RegisterBenchmark("console", console);
     return run_with_ratios(

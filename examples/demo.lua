@@ -1,5 +1,5 @@
 -- What util.windows offers, shown on this machine.
--- Run with `make demo`, or: LUA_CPATH='build/?.so;;' lua5.1 examples/demo.lua
+-- Run with `make demo`, or: LUA_CPATH='build-demo/?.so;;' lua5.1 examples/demo.lua
 local windows = require "util.windows"
 
 -- The colour in use, read before anything is written: the cell under the

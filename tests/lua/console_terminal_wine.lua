@@ -10,14 +10,24 @@
 local t = require "testing"
 local ptyrun = os.getenv("PTYRUN") or t.skip("PTYRUN names no pseudo-terminal driver")
 
-for _, mode in ipairs { "no", "line", "full" } do
+local function run_child(mode)
   local report = os.tmpname()
-  local pipe = io.popen(ptyrun .. " " .. arg[1] .. " " .. t.dir .. "/console_wine_child.lua "
+  local output = t.output_of(ptyrun .. " " .. arg[1] .. " " .. t.dir .. "/console_wine_child.lua "
     .. report .. " " .. mode)
-  local output = pipe:read("*a")
-  pipe:close()
   local cells = t.read_file(report)
   os.remove(report)
+  return cells, output
+end
+
+for _, mode in ipairs { "no", "line", "full" } do
+  local cells, output = run_child(mode)
+  -- A child that had no console from its very first call, under load, is
+  -- run once more, and says so; a second time fails.
+  if cells:match("^no console at start") then
+    print(mode .. ": the child had no console from its first call (" .. cells:gsub("\n$", "")
+      .. "); running it once more")
+    cells, output = run_child(mode)
+  end
   t.equal(mode .. ": cells read back", cells, "7 30 30 true\n")
 
   -- Wine hides and shows the cursor around each write.

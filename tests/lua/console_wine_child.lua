@@ -7,8 +7,15 @@ local report = assert(io.open(arg[1], "wb"))
 io.stdout:setvbuf(arg[2])
 
 -- The cell under the cursor, before and after text is written into it, and
--- after the attribute in force changes with nothing written.
-local before = w.get_consolecolor()
+-- after the attribute in force changes with nothing written. A first call
+-- that fails means this process never got its console (Wine starts it
+-- asynchronously); that is reported as such, before anything is written.
+local before, why = w.get_consolecolor()
+if not before then
+  report:write("no console at start: ", tostring(why), "\n")
+  report:close()
+  return
+end
 w.set_consolecolor(0x1E)
 io.write("X\r")
 io.stdout:flush()
