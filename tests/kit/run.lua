@@ -25,9 +25,13 @@ end
 
 print("util.windows " .. version .. " test kit (" .. arch .. ", " .. package_folder .. ")")
 print("Windows: " .. t.output_of("ver"):gsub("^%s+", ""))
+-- Each host's Lua, and whether the module loads in it: "loaded", or the
+-- loader's message, on the lines after the first.
 for _, host in ipairs(hosts) do
-  host.lua_version = t.output_of(host.lua
-    .. [[ -e "io.write(_VERSION, jit and ', ' .. jit.version or '')" 2>&1]])
+  local probe = t.output_of(host.lua .. [[ -e "io.write(_VERSION, jit and ', ' .. jit.version ]]
+    .. [[or '', '\n') local ok, e = pcall(require, 'util.windows') ]]
+    .. [[io.write(ok and 'loaded' or tostring(e))" 2>&1]])
+  host.lua_version, host.loaded = probe:match("^([^\n]*)\n?(.*)$")
   print(host.name .. ": " .. host.lua_version)
 end
 
@@ -85,8 +89,7 @@ local list_servers = [[-e "print(table.concat(assert(require('util.windows').get
 local steps = 2 + #kit_config.scripts
 for _, host in ipairs(hosts) do
   print("== " .. host.name .. " (" .. host.lua_version .. ")")
-  local loaded = t.output_of(host.lua .. [[ -e "local ok, e = pcall(require, 'util.windows') ]]
-    .. [[io.write(ok and 'loaded' or tostring(e))" 2>&1]])
+  local loaded = host.loaded
   t.check(host.name .. " require \"util.windows\"", loaded == "loaded", loaded)
   if loaded ~= "loaded" then
     t.not_run(host.name .. "'s other checks", "the module does not load", steps)
