@@ -3,9 +3,12 @@
 # Windows host (windows_hosts below). A CHILD script runs in the host's
 # lua5.1 and starts the Windows interpreter as its child.
 #
-# Included by tests/CMakeLists.txt, whose lua_dir, skip_code and lua_test()
-# it uses, in a tree whose Lua is built from Debian's sources
-# (cmake/WindowsLua.cmake), with the zips of cmake/WindowsZip.cmake.
+# Included by tests/CMakeLists.txt, whose lua_dir, skip_code, ptyrun_source
+# and lua_test() it uses, in a tree whose Lua is built from Debian's sources
+# by cmake/WindowsLua.cmake, whose targets (lua51, lua54, lua, lua54_exe) and
+# lua5.4_root, MIME_VERSION and LUA5_1_DEBIAN_NOTE, LUA5_4_DEBIAN_NOTE it
+# uses, with the zip targets of cmake/WindowsZip.cmake (zip, zip_lua5.4) and
+# UTIL_WINDOWS_COMMIT (cmake/Commit.cmake).
 include(${CMAKE_SOURCE_DIR}/cmake/WindowsLuaJIT.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/Wine.cmake)   # WINE_PROGRAM, wine_environment()
 
@@ -16,8 +19,8 @@ find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 # The pseudo-terminal driver is a host program, built with the host's compiler.
 set(ptyrun ${CMAKE_CURRENT_BINARY_DIR}/ptyrun)
 add_custom_command(OUTPUT ${ptyrun}
-  COMMAND cc -O2 -Wall -Wextra -o ${ptyrun} ${CMAKE_CURRENT_SOURCE_DIR}/helpers/ptyrun.c -lutil
-  DEPENDS helpers/ptyrun.c)
+  COMMAND cc -O2 -Wall -Wextra -o ${ptyrun} ${ptyrun_source} -lutil
+  DEPENDS ${ptyrun_source})
 add_custom_target(host_ptyrun ALL DEPENDS ${ptyrun})
 
 # wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
