@@ -107,9 +107,9 @@ build-%/CMakeCache.txt: $(FETCHED)
 windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
 	for a in $(WINDOWS_ARCHES); do cmake --build build-$$a -j $(JOBS) || exit 1; done
 
-# dist/util-windows-<version>-win32.zip and -win64.zip, each one folder for
-# a host's C-module path (util/windows.dll, mime/core.dll, README, licences);
-# the test kits for a Windows machine, -win32-tests.zip and -win64-tests.zip;
+# dist/util-windows-<version>-lua<5.1|5.4>-<win32|win64>.zip, each one folder
+# for a host's C-module path (util/windows.dll, mime/core.dll, README,
+# licences); beside each, its test kit for a Windows machine, -tests.zip;
 # and dist/SHA256SUMS. The zips are made anew each time, since their entries'
 # time is the last commit's, which the build does not track.
 dist: windows
