@@ -15,8 +15,11 @@
 #   HELPERS  further files of tests/lua/ that the kit ships for it
 #   NAME     the test's name after its host's prefix, if not the script's
 #
-# Each tree that includes this defines add_<host>_lua_test(NAME SCRIPT
-# CHILD ARGS...) for the hosts it serves; the rows name others too.
+# The tree that includes this defines lua_test() (tests/CMakeLists.txt),
+# and add_<host>_lua_test(NAME SCRIPT CHILD COMMAND ENV HELPERS ARGS...) for
+# each host it serves, which lua_test() calls for each test of a row: COMMAND
+# is what the interpreter's command runs under (the resolv.conf fixture), or
+# empty. Rows name hosts of other trees too.
 
 lua_test(entry                 HOSTS native valgrind windows kit)
 lua_test(strict_globals        HOSTS native windows kit)
