@@ -32,12 +32,18 @@ echo "the kit's $package/ is the release's"
 kit_cmd=$(winepath -w "$dir/kit/$folder/run-tests.cmd")
 out_file=$(winepath -w "$dir/out.txt")
 missing='C:\util-windows-kit-missing\temp'
-# A wrapper sets the scenario's TEMP and redirection in Wine's cmd.
+# A wrapper sets the scenario's TEMP and redirection in Wine's cmd. Where
+# the kit needs a TEMP, it gets one of this test's own, as Windows always
+# gives one: in one two-core run, Wine's cmd had none from the prefix for
+# every kit run of a tree, though earlier tests in that prefix had it. The
+# wrapper says so when that happens.
 wrapper="$dir/wrapper.cmd"
+mkdir "$dir/temp"
 case "$scenario" in
   no_temp) printf '@set TEMP=\r\n' > "$wrapper" ;;
   missing_temp) printf '@set TEMP=%s\r\n' "$missing" > "$wrapper" ;;
-  *) : > "$wrapper" ;;
+  *) printf '@if not defined TEMP echo Wine gave this cmd no TEMP\r\n@set TEMP=%s\r\n' \
+       "$(winepath -w "$dir/temp")" > "$wrapper" ;;
 esac
 case "$scenario" in
   console) printf '@call "%s"\r\n' "$kit_cmd" >> "$wrapper" ;;
@@ -69,6 +75,7 @@ ends_with() { case "$last" in $1) return 0 ;; *) return 1 ;; esac; }
 lines_matching() { grep -c -- "$1" "$dir/text" || true; }
 expect "names the kit, its arch and Windows" grep -q "^util.windows .* test kit (win" "$dir/text"
 expect "names Windows" grep -q "^Windows: ." "$dir/text"
+expect "leaves its TEMP empty" [ -z "$(ls -A "$dir/temp")" ]
 case "$scenario" in
   console|file)
     expect "ends with N passed, 0 failed, 0 not run: $last" ends_with "[1-9]* passed, 0 failed, 0 not run"
