@@ -137,9 +137,12 @@ test: deps build checked dist
 CTEST_TARGETS = $(addprefix ctest-,$(TEST_TREES))
 REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
 .PHONY: $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
+# A test that hangs fails after TEST_TIMEOUT seconds, rather than hold the
+# run: far longer than any test takes, even on two cores.
+TEST_TIMEOUT ?= 300
 $(CTEST_TARGETS): ctest-%:
 	@echo "== ctest in $*"
-	@cd $* && ctest --output-on-failure -j $(JOBS)
+	@cd $* && ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 # A clean build in another folder gives the same DLLs and zip.
 reproducible-win32: TOOLCHAIN = cmake/mingw-i686.cmake

@@ -38,12 +38,14 @@ missing='C:\util-windows-kit-missing\temp'
 # every kit run of a tree, though earlier tests in that prefix had it. The
 # wrapper says so when that happens.
 wrapper="$dir/wrapper.cmd"
-mkdir "$dir/temp"
+prefix=${WINEPREFIX:-$HOME/.wine}
+temp=$(mktemp -d "$prefix/drive_c/kit-temp.XXXXXX")
+trap 'rm -rf "$dir" "$temp"' EXIT
 case "$scenario" in
   no_temp) printf '@set TEMP=\r\n' > "$wrapper" ;;
   missing_temp) printf '@set TEMP=%s\r\n' "$missing" > "$wrapper" ;;
   *) printf '@if not defined TEMP echo Wine gave this cmd no TEMP\r\n@set TEMP=%s\r\n' \
-       "$(winepath -w "$dir/temp")" > "$wrapper" ;;
+       "$(winepath -w "$temp")" > "$wrapper" ;;
 esac
 case "$scenario" in
   console) printf '@call "%s"\r\n' "$kit_cmd" >> "$wrapper" ;;
@@ -75,7 +77,7 @@ ends_with() { case "$last" in $1) return 0 ;; *) return 1 ;; esac; }
 lines_matching() { grep -c -- "$1" "$dir/text" || true; }
 expect "names the kit, its arch and Windows" grep -q "^util.windows .* test kit (win" "$dir/text"
 expect "names Windows" grep -q "^Windows: ." "$dir/text"
-expect "leaves its TEMP empty" [ -z "$(ls -A "$dir/temp")" ]
+expect "leaves its TEMP empty" [ -z "$(ls -A "$temp")" ]
 case "$scenario" in
   console|file)
     expect "ends with N passed, 0 failed, 0 not run: $last" ends_with "[1-9]* passed, 0 failed, 0 not run"
@@ -89,7 +91,6 @@ case "$scenario" in
     expect "the failure names TEMP" grep -q "^FAIL %TEMP%" "$dir/text"
     expect "ends with 0 passed, 1 failed, 0 not run: $last" ends_with "0 passed, 1 failed, 0 not run"
     expect "exits with 1" [ "$status" = 1 ]
-    prefix=${WINEPREFIX:-$HOME/.wine}
     expect "creates no TEMP folder" [ ! -e "$prefix/drive_c/util-windows-kit-missing" ] ;;
   no_load)
     expect "one failure per host, on require" [ "$(lines_matching '^FAIL')" = "$hosts" ]

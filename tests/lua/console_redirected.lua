@@ -1,21 +1,22 @@
 -- With standard output redirected to a file or a pipe, the console
 -- functions return failure pairs, as a Windows console does, and write
 -- nothing into the output. The child is this script's own interpreter, run
--- through the shell (sh, or cmd on Windows), and reports on standard error.
--- console_redirected_posix.lua has the cases that need a POSIX shell.
+-- through the shell (sh, or cmd on Windows), and reports into a file of its
+-- own. console_redirected_posix.lua has the cases that need a POSIX shell.
 local t = require "testing"
-local child = t.interpreter .. " " .. t.quote(t.dir .. "/console_child.lua")
 local failures = "nil|GetConsoleScreenBufferInfo: 6|nil|SetConsoleTextAttribute: 6\n"
-local out, err = t.scratch_name(), t.scratch_name()
+local out, report = t.scratch_name(), t.scratch_name()
+local child = t.interpreter .. " " .. t.quote(t.dir .. "/console_child.lua") .. " " .. t.quote(report)
 
-t.execute(child .. " > " .. t.quote(out) .. " 2> " .. t.quote(err))
-t.equal("to a file", t.read_file(err), failures)
+t.execute(child .. " > " .. t.quote(out))
+t.equal("to a file", t.read_file(report), failures)
 t.equal("the file stays empty", t.read_file(out), "")
+os.remove(report)
 
-local piped = t.output_of(child .. " 2> " .. t.quote(err))
-t.equal("to a pipe", t.read_file(err), failures)
+local piped = t.output_of(child)
+t.equal("to a pipe", t.read_file(report), failures)
 t.equal("the pipe stays empty", piped, "")
 
 os.remove(out)
-os.remove(err)
+os.remove(report)
 t.done()
