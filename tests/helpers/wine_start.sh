@@ -12,7 +12,10 @@ set -eu
 wine=$1
 mkdir -p "$WINEPREFIX"
 "${wine}server" -k 2>/dev/null || true
-setsid "${wine}server" -p </dev/null >/dev/null 2>&1
+# setsid -w waits for wineserver, which returns once its daemon is ready:
+# without it, under load, wineboot could start a server of its own first, one
+# that ends whenever the prefix is idle, and ours would not start at all.
+setsid -w "${wine}server" -p </dev/null >/dev/null 2>&1
 "$wine" wineboot -i </dev/null >/dev/null 2>&1
 if [ $# -ge 3 ]; then
   cp "$2" "$WINEPREFIX/drive_c/windows/$3/"
