@@ -121,11 +121,12 @@ dist: windows
 	cd dist && sha256sum *.zip > SHA256SUMS
 
 # Every test: each tree's ctest and the reproducibility checks run side by
-# side, each job's output kept together; then the zips' contents, the
+# side, JOBS of them at a time (each ctest runs JOBS tests at a time), each
+# job's output kept together; then the zips' contents, the
 # notices for every binary in them, and their READMEs' layout.
 TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
 test: deps build checked dist
-	$(MAKE) --no-print-directory -j --output-sync=target \
+	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target \
 	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
 	for zip in dist/*.zip; do \
 	  case $$zip in *-tests.zip) ;; *) sh tests/checks/zip.sh $$zip || exit 1 ;; esac; \
