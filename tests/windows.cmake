@@ -280,6 +280,11 @@ ${host_list}  },
       COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
         ${zip_file} ${hosts} ${scenario})
   endforeach()
+  # Wine now and then fails to start a console program from a kit run
+  # without a console while another such run goes on in the prefix (seen
+  # three times in about fifteen runs): one at a time.
+  set_tests_properties(wine.kit.lua${LUA_VERSION}.no_console PROPERTIES
+    RESOURCE_LOCK wine_without_console)
 endfunction()
 # Each host in the kit: its folder, Lua DLL, build targets, and what its
 # notice says (with the licence the release zip's notices do not hold).
