@@ -3,7 +3,7 @@
 # build tree: one folder, of the zip's name, that goes on the host's
 # package.cpath, with the module and mime/core.dll built for that Lua (the
 # targets MODULE and MIME), a README for Windows users and the licences.
-# The target's properties give the tests what they need: LUA_VERSION,
+# The target's properties give the tests what they need: LUA_VERSION, LUA_DLL,
 # PACKAGE_FOLDER, ZIP_FILE, ENTRIES (the files, NAME=FILE, as make_zip.py
 # takes them) and README (the configured README.txt).
 find_program(ZIP_PYTHON python3 REQUIRED)
@@ -58,7 +58,7 @@ function(add_windows_zip target LUA_VERSION module mime)
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${zip_file})
   add_dependencies(dist ${target})
-  set_target_properties(${target} PROPERTIES LUA_VERSION ${LUA_VERSION}
+  set_target_properties(${target} PROPERTIES LUA_VERSION ${LUA_VERSION} LUA_DLL ${LUA_DLL}
     PACKAGE_FOLDER ${package_folder}
     ZIP_FILE ${zip_file} ENTRIES "${entries}" README ${out}/README.txt)
 endfunction()

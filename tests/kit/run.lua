@@ -80,8 +80,6 @@ local function as_set(text)
   table.sort(list)
   return table.concat(list, " ")
 end
-local function is_address_list(text) return (" " .. text):match("^[ %d.]*$") ~= nil end
-local list_servers = [[-e "print(table.concat(assert(require('util.windows').get_nameservers()), ' '))"]]
 
 -- What each host runs once its module loads: the console on screen buffers,
 -- the scripts, and the servers against GetAdaptersAddresses. When the module
@@ -105,9 +103,9 @@ for _, host in ipairs(hosts) do
     end
 
     -- The same servers as GetAdaptersAddresses lists, as sets of addresses.
-    local system = t.output_of(host.lua .. " " .. list_servers .. " 2>&1")
+    local system = t.output_of(host.lua .. " " .. t.list_nameservers .. " 2>&1")
     local adapters = t.output_of(q(kit .. "tools\\dns_adapters.exe"))
-    if is_address_list(system) and is_address_list(adapters) then
+    if t.is_address_list(system) and t.is_address_list(adapters) then
       t.check(host.name .. " get_nameservers and GetAdaptersAddresses agree",
         as_set(system) == as_set(adapters),
         "get_nameservers: {" .. system .. "}, GetAdaptersAddresses: {" .. adapters .. "}")

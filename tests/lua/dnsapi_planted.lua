@@ -23,9 +23,9 @@ local function copy(from, to)
 end
 local function file_name(path) return path:match("[^/\\]+$") end
 
-local list = [[-e "print(table.concat(assert(require('util.windows').get_nameservers()), ' '))"]]
+local list = t.list_nameservers
 local system = t.output_of(t.quote(interpreter) .. " " .. list .. " 2>&1")
-t.check("get_nameservers gives a list", system:match("^[%d. ]*$") ~= nil, system)
+t.check("get_nameservers gives a list", t.is_address_list(system), system)
 
 local folder = t.scratch_name()
 t.execute("mkdir " .. t.quote(folder))

@@ -116,6 +116,12 @@ function testing.remove_scratch()
   scratch_folder = nil
 end
 
+-- The interpreter option that prints get_nameservers' list on one line, and
+-- whether a text is such a line (words of digits and dots, or nothing).
+testing.list_nameservers =
+  [[-e "print(table.concat(assert(require('util.windows').get_nameservers()), ' '))"]]
+function testing.is_address_list(text) return (" " .. text):match("^[ %d.]*$") ~= nil end
+
 -- The folder of the running script, to find its helpers, and the command of
 -- the interpreter running it.
 testing.dir = (arg and arg[0] or ""):match("^(.*)[/\\]") or "."
