@@ -122,8 +122,8 @@ dist: windows
 
 # Every test: each tree's ctest and the reproducibility checks run side by
 # side, JOBS of them at a time (each ctest runs JOBS tests at a time), each
-# job's output kept together; then the zips' contents, the
-# notices for every binary in them, and their READMEs' layout.
+# job's output kept together; then the zips' contents, the notices for
+# every binary in them, and their READMEs' layout.
 TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
 test: deps build checked dist
 	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target \

@@ -10,12 +10,8 @@ t.output = io.stdout
 local kit, package_folder, version, arch = arg[1] .. "\\", arg[2], arg[3], arg[4]
 local q = t.quote
 
-local function finish()
-  t.remove_scratch()
-  local passed, failed, not_run = t.counts()
-  print(passed .. " passed, " .. failed .. " failed, " .. not_run .. " not run")
-  os.exit((failed == 0 and not_run == 0) and 0 or 1)
-end
+-- The closing line; a check not run fails the kit.
+local function finish() t.done(1) end
 
 local hosts = kit_config.hosts
 for _, host in ipairs(hosts) do

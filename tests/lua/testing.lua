@@ -47,19 +47,19 @@ function testing.skip(reason)
   os.exit(77)
 end
 
--- The counts so far, and counts reported by another program, added in.
-function testing.counts() return passed, failed, not_run end
+-- Counts reported by another program, added in.
 function testing.add_counts(more_passed, more_failed, more_not_run)
   passed, failed = passed + more_passed, failed + more_failed
   not_run = not_run + (more_not_run or 0)
 end
 
 -- The closing line; the exit code is 0 when everything ran and passed, 1
--- on a failure, and ctest's skip code when something was not run.
-function testing.done()
+-- on a failure, and, when something was not run, not_run_code: ctest's
+-- skip code unless the caller gives another.
+function testing.done(not_run_code)
   testing.remove_scratch()
   print(passed .. " passed, " .. failed .. " failed, " .. not_run .. " not run")
-  os.exit(failed > 0 and 1 or not_run > 0 and 77 or 0)
+  os.exit(failed > 0 and 1 or not_run > 0 and (not_run_code or 77) or 0)
 end
 
 -- The whole of a file, or "" if it is missing, with CRLF read as LF.
