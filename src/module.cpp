@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 extern "C" {
 #include <lauxlib.h>
@@ -44,6 +45,29 @@ void format_ipv4(const unsigned char* octet, char (&text)[16]) {
         text[at++] = static_cast<char>('0' + value % 10);
     }
 }
+
+#if LUA_VERSION_NUM >= 503
+// Lua 5.3 and later refuse, in luaL_checkinteger itself, a number that has
+// no integer value.
+lua_Integer check_integer(lua_State* L, int arg) {
+    return luaL_checkinteger(L, arg);
+}
+#else
+// Lua 5.1, 5.2 and LuaJIT convert any number with a C cast, which C leaves
+// undefined for one that is not finite or lies outside lua_Integer: on x86
+// it gives the lowest integer, whose low bits are 0, black on black. Those
+// numbers get the argument error that 5.3 and later give; a fraction within
+// range keeps the host's own rule of making it whole.
+lua_Integer check_integer(lua_State* L, int arg) {
+    // The bounds are -2^(n-1) and 2^(n-1), which a lua_Number holds exactly.
+    constexpr lua_Number lowest =
+        static_cast<lua_Number>(std::numeric_limits<lua_Integer>::min());
+    const lua_Number number = luaL_checknumber(L, arg);
+    if (!(number >= lowest && number < -lowest))  // NaN fails both
+        luaL_argerror(L, arg, "number has no integer representation");
+    return luaL_checkinteger(L, arg);
+}
+#endif
 
 }  // namespace
 
@@ -118,7 +142,7 @@ static int get_consolecolor(lua_State* L) {
 }
 
 static int set_consolecolor(lua_State* L) {
-    const lua_Integer requested = luaL_checkinteger(L, 1);
+    const lua_Integer requested = check_integer(L, 1);
     const auto attribute = static_cast<std::uint16_t>(requested & 0xFFFF);
 
     const platform::Handle console =
@@ -137,6 +161,12 @@ static int set_consolecolor(lua_State* L) {
 namespace {
 
 #if LUA_VERSION_NUM >= 502
+#ifdef LUA_LOADED_TABLE
+constexpr const char* kLoadedTable = LUA_LOADED_TABLE;
+#else
+constexpr const char* kLoadedTable = "_LOADED";  // Lua 5.2 names it only here
+#endif
+
 // What Lua 5.1's luaL_register(L, name, functions) does, for the Luas that
 // no longer have it: the table is package.loaded[name] if that is a table,
 // else the global `name` if that is a table, else a new table assigned as
@@ -145,7 +175,9 @@ namespace {
 // recorded in package.loaded and left on the stack with the functions in it.
 void register_module(lua_State* L, const char* name, const luaL_Reg* functions) {
     luaL_checkversion(L);  // a DLL built for another Lua fails here, clearly
-    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");  // package.loaded
+    // package.loaded, made if the host has not opened the package library,
+    // as 5.1's luaL_register does.
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, kLoadedTable);
     lua_getfield(L, -1, name);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);

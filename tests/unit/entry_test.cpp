@@ -36,6 +36,35 @@ TEST_F(Entry, ExistingGlobalTableIsExtendedAndReturned) {
     )"), "");
 }
 
+TEST_F(Entry, PresetLoadedTableIsExtendedAndNoGlobalIsSet) {
+    EXPECT_EQ(run(R"(
+        local preset = { keep = "mine" }
+        package.loaded.windows = preset
+        local w = require "util.windows"
+        assert(rawequal(w, preset), "not the preset table")
+        assert(w.keep == "mine")
+        assert(w.version == "-3.14")
+        assert(type(w.set_consolecolor) == "function")
+        assert(rawget(_G, "windows") == nil, "the global was set")
+    )"), "");
+}
+
+TEST_F(Entry, StrictGlobalsSeeOneOrdinaryAssignment) {
+    EXPECT_EQ(run(R"(
+        local assigned = {}
+        setmetatable(_G, {
+            __index = function(_, k) error("undeclared global " .. k, 2) end,
+            __newindex = function(g, k, v)
+                assigned[#assigned + 1] = k
+                rawset(g, k, v)
+            end,
+        })
+        local w = require "util.windows"
+        assert(rawequal(rawget(_G, "windows"), w))
+        assert(table.concat(assigned, " ") == "windows", table.concat(assigned, " "))
+    )"), "");
+}
+
 TEST_F(Entry, FieldsAreAssignedThroughMetamethodsWithVersionLast) {
     EXPECT_EQ(run(R"(
         local assigned = {}
@@ -71,4 +100,23 @@ TEST_F(Entry, EntryLeavesOnlyTheModuleTable) {
     ASSERT_EQ(luaopen_util_windows(L), 1);
     EXPECT_EQ(lua_gettop(L), 1);
     EXPECT_TRUE(lua_istable(L, 1));
+}
+
+// A host that opened no library at all, not even the package library: the
+// module still records itself in the registry's table of loaded modules,
+// made there if need be, and as the global.
+TEST(EntryWithoutLibraries, RecordsTheModuleAndSetsTheGlobal) {
+    lua_State* L = luaL_newstate();
+    lua_pushcfunction(L, luaopen_util_windows);
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+    ASSERT_TRUE(lua_istable(L, 1));
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    ASSERT_TRUE(lua_istable(L, -1));
+    lua_getfield(L, -1, "windows");
+    EXPECT_TRUE(lua_rawequal(L, -1, 1)) << "the loaded table's windows";
+    lua_getglobal(L, "windows");
+    EXPECT_TRUE(lua_rawequal(L, -1, 1)) << "the global windows";
+    lua_getfield(L, 1, "version");
+    EXPECT_STREQ(lua_tostring(L, -1), "-3.14");
+    lua_close(L);
 }
