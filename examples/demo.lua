@@ -15,9 +15,8 @@ else
   print("DNS servers: none (" .. message .. ")")
 end
 
--- A chart of all 256 colour attributes, background by row and foreground by
--- column, each cell in its own colours. The colour in use at the start is
--- put back at the end.
+-- The palette of all 256 colour attributes (palette.lua), given the colour
+-- in use at the start, which it puts back at the end.
 if not original then
   print("console colour: unavailable (" .. why .. ")")
   local ok, err = windows.set_consolecolor(7)
@@ -26,13 +25,6 @@ if not original then
 end
 
 print(string.format("console colour at the start: 0x%02X", original))
-for background = 0, 15 do
-  for foreground = 0, 15 do
-    local attribute = background * 16 + foreground
-    windows.set_consolecolor(attribute)
-    io.write(string.format(" %02X ", attribute))
-  end
-  windows.set_consolecolor(original)
-  io.write("\n")
-end
+local here = (arg and arg[0] or ""):match("^(.*)[/\\]") or "."
+assert(loadfile(here .. "/palette.lua"))(original)
 print("colour restored")

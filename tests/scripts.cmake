@@ -37,3 +37,4 @@ lua_test(console_redirected    HOSTS native valgrind windows kit HELPERS console
 lua_test(console_redirected_posix HOSTS native valgrind windows CHILD)
 lua_test(console_terminal      HOSTS native valgrind CHILD)
 lua_test(console_terminal_wine HOSTS windows CHILD)
+lua_test(palette               HOSTS native windows CHILD)

@@ -274,7 +274,8 @@ ${host_list}  },
   add_custom_target(${target} ALL DEPENDS ${kit_zip})
   add_dependencies(dist ${target})
   list(LENGTH ARGN hosts)
-  foreach(scenario console file no_console no_temp missing_temp no_load no_override)
+  foreach(scenario console file no_console no_temp missing_temp no_load no_override
+      leftovers)
     wine_test(wine.kit.lua${LUA_VERSION}.${scenario} wine ENVIRONMENT "PTYRUN=${ptyrun}"
       COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
         ${zip_file} ${hosts} ${scenario})

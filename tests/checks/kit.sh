@@ -8,13 +8,18 @@
 #   file         the same, its output in a file with 2>&1
 #   no_console   no terminal, output in a file: the screen-buffer rows are
 #                not run, and it says why
-#   no_temp      TEMP unset: one failure, and the closing line
+#   no_temp      TEMP unset: one failure, and the closing line; and the
+#                environment a 32-bit program sees on 32-bit Windows, which
+#                the report names
 #   missing_temp TEMP a folder that does not exist: the same, and the
 #                folder is still not there
 #   no_load      a module DLL that does not load: one failure per host, the
 #                rest not run
 #   no_override  Wine left to prefer its own dnsapi.dll: the plant proves
 #                nothing, so the check that rests on it is not run
+#   leftovers    TEMP holds scratch folders of stopped runs, which the kit
+#                removes, and folders like them that are not the kit's,
+#                which it leaves
 set -eu
 wine=$1 kit=$2 release=$3 hosts=$4 scenario=$5
 dir=$(mktemp -d)
@@ -42,7 +47,8 @@ prefix=${WINEPREFIX:-$HOME/.wine}
 temp=$(mktemp -d "$prefix/drive_c/kit-temp.XXXXXX")
 trap 'rm -rf "$dir" "$temp"' EXIT
 case "$scenario" in
-  no_temp) printf '@set TEMP=\r\n' > "$wrapper" ;;
+  no_temp) printf '@set TEMP=\r\n@set PROCESSOR_ARCHITEW6432=\r\n@set PROCESSOR_ARCHITECTURE=x86\r\n' \
+    > "$wrapper" ;;
   missing_temp) printf '@set TEMP=%s\r\n' "$missing" > "$wrapper" ;;
   *) printf '@if not defined TEMP echo Wine gave this cmd no TEMP\r\n@set TEMP=%s\r\n' \
        "$(winepath -w "$temp")" > "$wrapper" ;;
@@ -51,6 +57,16 @@ case "$scenario" in
   console) printf '@call "%s"\r\n' "$kit_cmd" >> "$wrapper" ;;
   *) printf '@call "%s" > "%s" 2>&1\r\n' "$kit_cmd" "$out_file" >> "$wrapper" ;;
 esac
+if [ "$scenario" = leftovers ]; then
+  # A stopped run's folder, with its marker and a planted DLL in a folder
+  # of its own; one without a marker; one whose marker says something else.
+  marker="A scratch folder of the util.windows tests, removed at the end of their run."
+  mkdir -p "$temp/util-windows-1-1/1" "$temp/util-windows-2-1" "$temp/util-windows-3-1"
+  printf '%s\r\n' "$marker" > "$temp/util-windows-1-1/util-windows-scratch.txt"
+  printf 'MZ' > "$temp/util-windows-1-1/1/dnsapi.dll"
+  printf 'mine' > "$temp/util-windows-2-1/notes.txt"
+  printf 'not the kit\r\n' > "$temp/util-windows-3-1/util-windows-scratch.txt"
+fi
 if [ "$scenario" = no_load ]; then
   printf 'MZ, but not a DLL' > "$dir/kit/$folder/$package/util/windows.dll"
 fi
@@ -75,15 +91,25 @@ expect() {  # WHAT COMMAND...
 }
 ends_with() { case "$last" in $1) return 0 ;; *) return 1 ;; esac; }
 lines_matching() { grep -c -- "$1" "$dir/text" || true; }
-expect "names the kit, its arch and Windows" grep -q "^util.windows .* test kit (win" "$dir/text"
-expect "names Windows" grep -q "^Windows: ." "$dir/text"
-expect "leaves its TEMP empty" [ -z "$(ls -A "$temp")" ]
+commit=$(grep -o 'at commit [0-9a-f]*' "$dir/release/$package/README.txt" | cut -d' ' -f3)
+expect "names the kit and its arch" grep -q "^util.windows .* test kit (win" "$dir/text"
+expect "names the commit, $commit" grep -q "^Built from commit $commit$" "$dir/text"
+if [ "$scenario" = no_temp ]; then bits="32-bit (x86)"; else bits="64-bit (AMD64)"; fi
+expect "names Windows, $bits" grep -q "^Windows: .*, $bits$" "$dir/text"
+if [ "$scenario" = leftovers ]; then
+  expect "removes the stopped run's folder, and says so" [ ! -e "$temp/util-windows-1-1" ]
+  expect "says so" grep -q "^removed 1 scratch folder(s) that earlier runs left in " "$dir/text"
+  expect "leaves the folders that are not its own" \
+    [ "$(ls -A "$temp" | tr '\n' ' ')" = "util-windows-2-1 util-windows-3-1 " ]
+else
+  expect "leaves its TEMP empty" [ -z "$(ls -A "$temp")" ]
+fi
 case "$scenario" in
-  console|file)
+  console|file|leftovers)
     expect "ends with N passed, 0 failed, 0 not run: $last" ends_with "[1-9]* passed, 0 failed, 0 not run"
     expect "exits with 0" [ "$status" = 0 ] ;;
   no_console)
-    expect "says why, once per host" [ "$(lines_matching '^no console: run run-tests.cmd in a console window$')" = "$hosts" ]
+    expect "says why, once per host" [ "$(lines_matching '^NOT RUN the console checks: no console: run run-tests.cmd in a console window$')" = "$hosts" ]
     expect "ends with the rows not run: $last" ends_with "[1-9]* passed, 0 failed, [1-9]* not run"
     expect "exits with 1" [ "$status" = 1 ] ;;
   no_temp|missing_temp)

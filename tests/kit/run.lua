@@ -1,5 +1,6 @@
 -- The test kit's driver, started by run-tests.cmd with the kit's folder,
--- the package folder's name, the package version and the architecture.
+-- the package folder's name, the package version, the architecture and the
+-- commit the kit is built from.
 -- What it runs is in kit.lua; what that is, and what it writes where, is
 -- in the kit's README.txt. Every line goes to standard output, in order;
 -- the last one is "N passed, N failed, N not run", and the exit code is 0
@@ -7,7 +8,7 @@
 local t = require "testing"
 local kit_config = require "kit"
 t.output = io.stdout
-local kit, package_folder, version, arch = arg[1] .. "\\", arg[2], arg[3], arg[4]
+local kit, package_folder, version, arch, commit = arg[1] .. "\\", arg[2], arg[3], arg[4], arg[5]
 local q = t.quote
 
 -- The closing line; a check not run fails the kit.
@@ -19,8 +20,16 @@ for _, host in ipairs(hosts) do
   host.lua = q(kit .. host.folder .. "\\" .. host.exe)
 end
 
+-- Whether Windows itself is 64-bit: a 32-bit program on 64-bit Windows
+-- sees the machine's architecture in PROCESSOR_ARCHITEW6432, a 64-bit one
+-- in PROCESSOR_ARCHITECTURE.
+local machine = os.getenv("PROCESSOR_ARCHITEW6432") or os.getenv("PROCESSOR_ARCHITECTURE") or "?"
+local windows_bits = ({ AMD64 = "64-bit", ARM64 = "64-bit", IA64 = "64-bit", x86 = "32-bit" })[machine]
+  or "of unknown width"
 print("util.windows " .. version .. " test kit (" .. arch .. ", " .. package_folder .. ")")
-print("Windows: " .. t.output_of("ver"):gsub("^%s+", ""))
+print("Built from commit " .. commit)
+print("Windows: " .. t.output_of("ver"):gsub("^%s+", "") .. ", " .. windows_bits .. " (" .. machine
+  .. ")")
 -- Each host's Lua, and whether the module loads in it: "loaded", or the
 -- loader's message, on the lines after the first.
 for _, host in ipairs(hosts) do
@@ -43,6 +52,11 @@ if not probe then
 end
 probe:close()
 os.remove(temp .. "\\util-windows-kit.probe")
+-- What earlier runs that were stopped before their end left in %TEMP%.
+local leftovers = t.remove_leftovers(temp)
+if leftovers > 0 then
+  print("removed " .. leftovers .. " scratch folder(s) that earlier runs left in " .. temp)
+end
 local run_folder = t.scratch_name()
 t.execute("mkdir " .. q(run_folder))
 local in_run_folder = 'set "TEMP=' .. run_folder .. '" && set "TMP=' .. run_folder .. '" && '
@@ -51,7 +65,7 @@ local in_run_folder = 'set "TEMP=' .. run_folder .. '" && set "TMP=' .. run_fold
 -- its failures and what it did not run.
 local function add_report(name, text)
   for line in text:gmatch("[^\n]+") do
-    if line:match("^FAIL") or line:match("^NOT RUN") or line:match("^no console") then
+    if line:match("^FAIL") or line:match("^NOT RUN") then
       print(line)
     end
   end

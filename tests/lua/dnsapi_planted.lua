@@ -41,7 +41,8 @@ local override = (os.getenv("WINEDLLOVERRIDES") or ""):find("dnsapi=n", 1, true)
 if got_control ~= "6.6.6.6" and not override then
   t.not_run("the module keeps to the system's DNS client", "the planted DLL did not reach "
     .. "the control program, which got \"" .. got_control .. "\", so the plant proves nothing "
-    .. "here (under Wine, set WINEDLLOVERRIDES=dnsapi=n,b)")
+    .. "here (under Wine, start it with WINEDLLOVERRIDES=dnsapi=n,b in the environment of "
+    .. "the wine command)")
 else
   t.equal("the control program gets the planted DLL", got_control, "6.6.6.6")
   t.check("the module keeps to the system's DNS client", got_module == system and got_module ~= "6.6.6.6",

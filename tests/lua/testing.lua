@@ -93,27 +93,57 @@ end
 -- A fresh scratch file's name. On Windows os.tmpname() names a file in the
 -- root of the drive, so the names are made in a folder of this run's own in
 -- %TEMP%, made with mkdir, which fails on a name taken (by another run, say),
--- and removed by done().
-local scratch_folder, scratch_count = nil, 0
+-- and removed by done(). The folder holds a marker file, which proves it is
+-- ours to a later run that finds it left behind (remove_leftovers), and
+-- which stays open while this run lives, so that such a run cannot delete
+-- it, nor so the folder, under a run still going.
+local scratch_prefix = "util-windows-"
+local marker_name, marker_text = "util-windows-scratch.txt",
+  "A scratch folder of the util.windows tests, removed at the end of their run.\n"
+local scratch_folder, scratch_count, marker = nil, 0, nil
 function testing.scratch_name()
   if not testing.windows then return os.tmpname() end
   if not scratch_folder then
     local temp = os.getenv("TEMP") or error("TEMP is not set")
     for i = 1, 1000 do
-      local candidate = temp .. "\\util-windows-" .. os.time() .. "-" .. i
+      local candidate = temp .. "\\" .. scratch_prefix .. os.time() .. "-" .. i
       if testing.execute("mkdir " .. testing.quote(candidate) .. " 2>nul") then
         scratch_folder = candidate
         break
       end
     end
     if not scratch_folder then error("no folder of this run's own in " .. temp) end
+    marker = assert(io.open(scratch_folder .. "\\" .. marker_name, "w"))
+    assert(marker:write(marker_text))
+    assert(marker:flush())
   end
   scratch_count = scratch_count + 1
   return scratch_folder .. "\\" .. scratch_count
 end
 function testing.remove_scratch()
+  if marker then marker:close() end
   if scratch_folder then testing.execute("rmdir /s /q " .. testing.quote(scratch_folder)) end
-  scratch_folder = nil
+  scratch_folder, marker = nil, nil
+end
+
+-- Removes the scratch folders in the folder `temp` that earlier runs left,
+-- when stopped before their end (by Ctrl+C, say): only those that hold the
+-- marker, with its text, and whose marker no running run holds open.
+-- Returns how many it removed.
+function testing.remove_leftovers(temp)
+  local removed = 0
+  local listing = testing.output_of("dir /b /ad " .. testing.quote(temp .. "\\" .. scratch_prefix .. "*")
+    .. " 2>nul")
+  for name in listing:gmatch("[^\n]+") do
+    local folder = temp .. "\\" .. name
+    local path = folder .. "\\" .. marker_name
+    if name:sub(1, #scratch_prefix) == scratch_prefix and testing.read_file(path) == marker_text
+        and os.remove(path) then
+      testing.execute("rmdir /s /q " .. testing.quote(folder))
+      removed = removed + 1
+    end
+  end
+  return removed
 end
 
 -- The interpreter option that prints get_nameservers' list on one line, and

@@ -153,7 +153,8 @@ void console_tests(lua_State* L) {
                                              CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (probe == INVALID_HANDLE_VALUE) {
         no_console = true;
-        std::fprintf(report, "no console: run run-tests.cmd in a console window\n");
+        std::fprintf(report, "NOT RUN the console checks: no console: run run-tests.cmd in a "
+                             "console window\n");
     } else {
         CloseHandle(probe);
     }
