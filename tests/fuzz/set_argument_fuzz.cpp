@@ -48,19 +48,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     push_argument(L, input);
     const bool given = lua_gettop(L) == 2;
     const bool numeric = given && lua_isnumber(L, 2);
-    const auto attribute = static_cast<std::uint16_t>(given ? lua_tointeger(L, 2) & 0xFFFF : 0);
+    // A number that is not finite or lies outside lua_Integer has no
+    // integer value, and is refused as anything else is.
+    const double lowest = static_cast<double>(std::numeric_limits<lua_Integer>::min());
+    const double number = numeric ? lua_tonumber(L, 2) : 0;
+    const bool integral = numeric && number >= lowest && number < -lowest;
+    const auto attribute = static_cast<std::uint16_t>(integral ? lua_tointeger(L, 2) & 0xFFFF : 0);
 
     fuzz::push_function(L, "set_consolecolor");
     lua_insert(L, 2);
     const int status = lua_pcall(L, given ? 1 : 0, LUA_MULTRET, 0);
     const auto& sets = fake::calls().set_attribute;
-    if (numeric) {
+    if (integral) {
         fuzz::expect(status == 0 && lua_toboolean(L, -1), "a number sets and returns true");
         fuzz::expect(sets.size() == 1 && sets[0].attribute == attribute, "the low 16 bits");
     } else {
         fuzz::expect(status == LUA_ERRRUN, "anything else raises");
         const char* message = lua_tostring(L, -1);
         fuzz::expect(message && std::strstr(message, "bad argument #1"), "bad argument #1");
+        fuzz::expect(!numeric || std::strstr(message, "no integer representation"),
+                     "a number without an integer value says so");
         fuzz::expect(fake::calls().order.empty(), "no console call before the check");
     }
     return 0;
