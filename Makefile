@@ -88,11 +88,13 @@ fuzz: checked
 	  --timeout $$(( $(FUZZ_SECONDS) + 300 ))
 
 # Debian's source packages for the Windows builds, fetched and checked by
-# apt: lua5.1, lua5.4 and luasocket for what ships, luajit for the tests' second
-# host. Each comes with Debian's part, whose patches the build applies; where
-# the archive cannot give that part, tools/fetch-sources.sh says so and takes
-# the upstream tarball alone.
-DEBIAN_SOURCE_PACKAGES = lua5.1 lua5.4 luasocket luajit
+# apt: each Windows Lua's (the rows of cmake/WindowsLuas.cmake) and luasocket
+# for what ships, luajit for the tests' second host of Lua 5.1. Each comes
+# with Debian's part, whose patches the build applies; where the archive
+# cannot give that part, tools/fetch-sources.sh says so and takes the
+# upstream tarball alone.
+WINDOWS_LUA_SOURCES = $(shell grep -o '^windows_lua.* SOURCE [^ ]*' cmake/WindowsLuas.cmake | sed 's/.* //')
+DEBIAN_SOURCE_PACKAGES = $(WINDOWS_LUA_SOURCES) luasocket luajit
 FETCHED = $(SOURCES)/.fetched-$(subst $() ,-,$(DEBIAN_SOURCE_PACKAGES))-with-debian-parts
 $(FETCHED): | deps
 	sh tools/fetch-sources.sh $(SOURCES) $(DEBIAN_SOURCE_PACKAGES)
@@ -100,14 +102,17 @@ $(FETCHED): | deps
 
 build-win32/CMakeCache.txt: TOOLCHAIN = cmake/mingw-i686.cmake
 build-win64/CMakeCache.txt: TOOLCHAIN = cmake/mingw-x86_64.cmake
+# Both Windows trees clone their Wine prefixes from one template, made once.
+WINE_TEMPLATE = build-wine/template
 build-%/CMakeCache.txt: $(FETCHED)
 	$(CONFIGURE) -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) \
-	  -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES=$(abspath $(SOURCES))
+	  -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES=$(abspath $(SOURCES)) \
+	  -DWINE_TEMPLATE=$(abspath $(WINE_TEMPLATE))
 
 windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
 	for a in $(WINDOWS_ARCHES); do cmake --build build-$$a -j $(JOBS) || exit 1; done
 
-# dist/util-windows-<version>-lua<5.1|5.4>-<win32|win64>.zip, each one folder
+# dist/util-windows-<version>-lua<5.1...5.4>-<win32|win64>.zip, each one folder
 # for a host's C-module path (util/windows.dll, mime/core.dll, README,
 # licences); beside each, its test kit for a Windows machine, -tests.zip;
 # and dist/SHA256SUMS. The zips are made anew each time, since their entries'
@@ -153,4 +158,5 @@ $(REPRODUCIBLE_TARGETS): reproducible-%:
 	@sh tests/checks/reproducible.sh build-$* $(TOOLCHAIN) $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(DEMO_BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) dist
+	rm -rf $(BUILD) $(DEMO_BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) \
+	  $(dir $(WINE_TEMPLATE)) dist

@@ -16,6 +16,10 @@ set(DEBIAN_SOURCES "${CMAKE_BINARY_DIR}/../debian-sources" CACHE PATH
 set(debian_patches_left_out
   "lua5.1/0001-debian_make.patch=Debian's libtool Makefiles, unused here: CMake builds Lua"
   "lua5.1/0002-module_paths.patch=Debian's install paths, in luaconf.h's non-Windows branch only"
+  "lua5.2/0001-debian-make.patch=Debian's libtool Makefiles, unused here: CMake builds Lua"
+  "lua5.2/0002-debian-paths.patch=Debian's install paths, in luaconf.h's non-Windows branch only"
+  "lua5.3/0001-build-system.patch=Debian's libtool Makefiles, unused here: CMake builds Lua"
+  "lua5.3/0002-lua-modules-paths.patch=Debian's install paths, in luaconf.h's non-Windows branch only"
   "lua5.4/0001-build-system.patch=Debian's libtool Makefiles, unused here: CMake builds Lua"
   "lua5.4/0002-lua-modules-paths.patch=Debian's install paths, in luaconf.h's non-Windows branch only"
   "luajit/0002-Enable-debugging-symbols-in-the-build.patch=Debian's -g for its debug package: the kit ships stripped files"

@@ -1,9 +1,17 @@
 # Lua for Windows, built from Debian's source packages with the flags of
-# Lua's own mingw target, and LuaSocket's MIME core (mime/core.dll) for each:
-# Lua 5.1 (lua51.dll and lua.exe, in the build folder) and Lua 5.4
-# (lua54.dll and lua.exe, in lua5.4/). DEBIAN_SOURCES names the folder where
-# `apt-get source --download-only lua5.1 lua5.4 luasocket` left them
-# (tools/fetch-sources.sh).
+# Lua's own mingw target, and LuaSocket's MIME core (mime/core.dll) for each.
+# DEBIAN_SOURCES names the folder where `apt-get source --download-only`
+# left them (tools/fetch-sources.sh, which takes the packages from the rows
+# of cmake/WindowsLuas.cmake).
+#
+# After the rows, the global property WINDOWS_LUAS lists their versions,
+# and each Lua's DLL target, lua<version> (lua5.1...), carries the row's
+# facts as properties: LUA_VERSION, LUA_DLL (the file's name, lua51.dll),
+# LUA_RELEASE (5.1.5), LUA_INTERPRETERS ("lua", and for 5.1 also "luajit"),
+# LUA_ROOT (the unpacked sources), LUA_FOLDER (where its lua.exe, the DLL
+# and mime/ are), LUA_EXE (the lua.exe target), MIME (the mime/core.dll
+# target) and DEBIAN_NOTE (what it is built from, for the notices).
+# WINDOWS_DEFAULT_LUA is the first row's target.
 
 include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
 
@@ -14,21 +22,33 @@ string(REGEX REPLACE ".*\"(.*)\".*" "\\1" MIME_VERSION "${mime_version_line}")
 get_filename_component(luasocket_folder "${luasocket_root}" NAME)
 string(REGEX REPLACE "^luasocket-" "" LUASOCKET_VERSION "${luasocket_folder}")
 
-# add_windows_lua(VERSION LIBRARY EXE MIME FOLDER): Debian's lua<VERSION>
-# source built as the DLL target LIBRARY (named LIBRARY.dll, as Lua's own
-# mingw target and LuaBinaries name it) and the interpreter target EXE
-# (lua.exe), both in FOLDER, and mime/core.dll for that Lua in FOLDER/mime
-# (the target MIME). Sets lua<VERSION>_root to the unpacked sources, and
-# extract_debian_source()'s LUA<VERSION>_DEBIAN_NOTE (LUA5_1_DEBIAN_NOTE...).
-function(add_windows_lua version library exe mime folder)
-  extract_debian_source(lua${version} root)
-  set(lua${version}_root "${root}" PARENT_SCOPE)
-  string(REPLACE "." "_" name LUA${version}_DEBIAN_NOTE)
-  set(${name} "${${name}}" PARENT_SCOPE)
-  # Lua's own mingw flags. Newer compilers find style nits in its sources
-  # that are not ours to change; they are left unreported.
+# windows_lua(VERSION SOURCE PACKAGE DLL FILE HOSTS INTERPRETER...): one row.
+# Debian's source PACKAGE built as FILE (as Lua's own mingw target and
+# LuaBinaries name it) and lua.exe in lua<VERSION>/ of the build tree, with
+# mime/core.dll for it, for the INTERPRETERs that host it.
+function(windows_lua version)
+  cmake_parse_arguments(PARSE_ARGV 1 row "" "SOURCE;DLL" "HOSTS")
+  if(row_UNPARSED_ARGUMENTS OR NOT row_SOURCE OR NOT row_DLL OR NOT row_HOSTS)
+    message(FATAL_ERROR "windows_lua(${version} ${ARGN}): a row is "
+      "VERSION SOURCE <package> DLL <file> HOSTS <interpreter>...")
+  endif()
+  extract_debian_source(${row_SOURCE} root)
+  string(TOUPPER "${row_SOURCE}" note)
+  string(MAKE_C_IDENTIFIER "${note}_DEBIAN_NOTE" note)
+  get_filename_component(dll_name ${row_DLL} NAME_WE)  # lua51
+  get_filename_component(release "${root}" NAME)  # lua-5.1.5, lua5.2-5.2.4
+  string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+$" release "${release}")
+  set(library lua${version})
+  set(folder ${CMAKE_BINARY_DIR}/lua${version})
+
+  # Lua's own mingw flags, by version. Newer compilers find style nits in
+  # its sources that are not ours to change; they are left unreported.
   set(flags -O2 -Wall -Wno-address -Wno-misleading-indentation -DLUA_BUILD_AS_DLL)
-  if(version VERSION_GREATER_EQUAL 5.4)
+  if(version VERSION_EQUAL 5.2)
+    list(APPEND flags -DLUA_COMPAT_ALL)
+  elseif(version VERSION_EQUAL 5.3)
+    list(APPEND flags -Wextra -DLUA_COMPAT_5_2)
+  elseif(version VERSION_GREATER_EQUAL 5.4)
     list(APPEND flags -Wextra -DLUA_COMPAT_5_3)
   endif()
 
@@ -39,15 +59,17 @@ function(add_windows_lua version library exe mime folder)
   target_compile_definitions(${library} INTERFACE LUA_BUILD_AS_DLL)
   target_compile_options(${library} PRIVATE ${flags})
   target_link_options(${library} PRIVATE -static-libgcc -s)
-  set_target_properties(${library} PROPERTIES PREFIX "" OUTPUT_NAME ${library}
+  set_target_properties(${library} PROPERTIES PREFIX "" OUTPUT_NAME ${dll_name}
     RUNTIME_OUTPUT_DIRECTORY "${folder}")
 
-  add_executable(${exe} "${root}/src/lua.c")
-  target_compile_options(${exe} PRIVATE ${flags})
-  target_link_libraries(${exe} PRIVATE ${library})
-  target_link_options(${exe} PRIVATE -static-libgcc -s)
-  set_target_properties(${exe} PROPERTIES OUTPUT_NAME lua RUNTIME_OUTPUT_DIRECTORY "${folder}")
+  add_executable(${library}_exe "${root}/src/lua.c")
+  target_compile_options(${library}_exe PRIVATE ${flags})
+  target_link_libraries(${library}_exe PRIVATE ${library})
+  target_link_options(${library}_exe PRIVATE -static-libgcc -s)
+  set_target_properties(${library}_exe PROPERTIES OUTPUT_NAME lua
+    RUNTIME_OUTPUT_DIRECTORY "${folder}")
 
+  set(mime mime_core_lua${version})
   add_library(${mime} MODULE "${luasocket_root}/src/mime.c" "${luasocket_root}/src/compat.c")
   target_compile_options(${mime} PRIVATE ${flags})
   target_link_libraries(${mime} PRIVATE ${library})
@@ -56,9 +78,21 @@ function(add_windows_lua version library exe mime folder)
   set_target_properties(${mime} PROPERTIES PREFIX "" OUTPUT_NAME core
     LIBRARY_OUTPUT_DIRECTORY "${folder}/mime"
     RUNTIME_OUTPUT_DIRECTORY "${folder}/mime")
+
+  set_target_properties(${library} PROPERTIES LUA_VERSION ${version} LUA_DLL ${row_DLL}
+    LUA_RELEASE ${release} LUA_INTERPRETERS "${row_HOSTS}" LUA_ROOT "${root}"
+    LUA_FOLDER "${folder}" LUA_EXE ${library}_exe MIME ${mime}
+    DEBIAN_NOTE "${${note}}")
+  set_property(GLOBAL APPEND PROPERTY WINDOWS_LUAS ${version})
 endfunction()
 
-add_windows_lua(5.1 lua51 lua mime_core ${CMAKE_BINARY_DIR})
-add_windows_lua(5.4 lua54 lua54_exe mime_core_lua5.4 ${CMAKE_BINARY_DIR}/lua5.4)
-install(TARGETS mime_core LIBRARY DESTINATION mime RUNTIME DESTINATION mime)
-set(LUA_INCLUDE_DIR "${lua5.1_root}/src")
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsLuas.cmake)
+
+# The tree's own module and `install` are for the first row's Lua.
+get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)
+list(GET windows_luas 0 first_lua)
+set(WINDOWS_DEFAULT_LUA lua${first_lua})
+get_target_property(first_root ${WINDOWS_DEFAULT_LUA} LUA_ROOT)
+get_target_property(first_mime ${WINDOWS_DEFAULT_LUA} MIME)
+install(TARGETS ${first_mime} LIBRARY DESTINATION mime RUNTIME DESTINATION mime)
+set(LUA_INCLUDE_DIR "${first_root}/src")

@@ -18,13 +18,24 @@ endif()
 # configure_readme(TEMPLATE OUTPUT): configure_file(... @ONLY) for a README
 # whose first line is its title, with @TITLE_UNDERLINE@ filled with "=" as
 # long as the title comes out, whatever the values in it. A line that
-# starts with "[5.1]" or "[5.4]" is kept, without that mark, only where
-# LUA_VERSION is that version.
+# starts with a mark of Lua versions, such as "[5.1]" or "[5.3 5.4]", is
+# kept, without the mark, only where LUA_VERSION is one of them.
 function(configure_readme template output)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
   file(READ ${template} text)
-  string(REGEX REPLACE "(^|\n)\\[${LUA_VERSION}\\]" "\\1" text "${text}")
-  string(REGEX REPLACE "(^|\n)\\[5\\.[0-9]\\][^\n]*" "" text "${text}")
+  string(REGEX MATCHALL "\\[5\\.[0-9]( 5\\.[0-9])*\\]" marks "${text}")
+  list(REMOVE_DUPLICATES marks)
+  foreach(mark ${marks})
+    string(REGEX MATCHALL "5\\.[0-9]" versions "${mark}")
+    string(REPLACE "[" "\\[" pattern "${mark}")
+    string(REPLACE "]" "\\]" pattern "${pattern}")
+    string(REPLACE "." "\\." pattern "${pattern}")
+    if(LUA_VERSION IN_LIST versions)
+      string(REGEX REPLACE "(^|\n)${pattern}" "\\1" text "${text}")
+    else()
+      string(REGEX REPLACE "(^|\n)${pattern}[^\n]*" "" text "${text}")
+    endif()
+  endforeach()
   string(REGEX MATCH "^[^\n]*" title "${text}")
   string(CONFIGURE "${title}" title @ONLY)
   string(LENGTH "${title}" title_length)
@@ -37,8 +48,8 @@ add_custom_target(dist)
 function(add_windows_zip target LUA_VERSION module mime)
   set(package_folder util-windows-${PROJECT_VERSION}-lua${LUA_VERSION}-${ARCH})
   set(out ${CMAKE_BINARY_DIR}/packaging/lua${LUA_VERSION})
-  string(REPLACE "." "" digits ${LUA_VERSION})
-  set(LUA_DLL lua${digits}.dll)
+  get_target_property(LUA_DLL lua${LUA_VERSION} LUA_DLL)
+  get_target_property(LUA_RELEASE lua${LUA_VERSION} LUA_RELEASE)
   configure_readme(${PROJECT_SOURCE_DIR}/packaging/README.txt ${out}/README.txt)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt
     ${out}/THIRD-PARTY-NOTICES.txt @ONLY)

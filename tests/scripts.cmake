@@ -14,6 +14,8 @@
 #   ENV      VARIABLE=VALUE... of its own
 #   HELPERS  further files of tests/lua/ that the kit ships for it
 #   NAME     the test's name after its host's prefix, if not the script's
+#   CHECKS   what the script checks, for the list in the kit's README: every
+#            row the kit runs says it
 #
 # The tree that includes this defines lua_test() (tests/CMakeLists.txt),
 # and add_<host>_lua_test(NAME SCRIPT CHILD COMMAND ENV HELPERS ARGS...) for
@@ -21,19 +23,29 @@
 # is what the interpreter's command runs under (the resolv.conf fixture), or
 # empty. Rows name hosts of other trees too.
 
-lua_test(entry                 HOSTS native valgrind windows kit)
-lua_test(strict_globals        HOSTS native windows kit)
-lua_test(errors                HOSTS native windows kit)
-lua_test(numbers               HOSTS native windows kit)
-lua_test(mime                  HOSTS native windows kit)
-lua_test(host_fixes            HOSTS native windows kit)
+lua_test(entry                 HOSTS native valgrind windows kit
+  CHECKS "loading the module, and the functions and version it gives")
+lua_test(strict_globals        HOSTS native windows kit
+  CHECKS "loading it under a strict globals table")
+lua_test(errors                HOSTS native windows kit
+  CHECKS "Lua errors raised in the module under pcall, xpcall and coroutines")
+lua_test(numbers               HOSTS native windows kit
+  CHECKS "the numbers set_consolecolor takes and refuses")
+lua_test(mime                  HOSTS native windows kit
+  CHECKS "LuaSocket's mime.core of the package folder, beside the module")
+lua_test(host_fixes            HOSTS native windows kit
+  CHECKS "the security fixes of the kit's own interpreters, where Debian's
+  sources carry any")
 lua_test(nameservers_host      HOSTS native valgrind windows)
 lua_test(nameservers_fixture   HOSTS native windows RESOLV_CONF each)
 lua_test(nameservers_fresh     HOSTS native NAME resolv.fresh
   RESOLV_CONF fixtures/fresh/before.conf ARGS fixtures/fresh)
 lua_test(nameservers_no_dnsapi HOSTS windows ENV WINEDLLOVERRIDES=dnsapi,mscoree,mshtml=)
-lua_test(dnsapi_planted        HOSTS windows kit ENV WINEDLLOVERRIDES=dnsapi=n,b)
-lua_test(console_redirected    HOSTS native valgrind windows kit HELPERS console_child.lua)
+lua_test(dnsapi_planted        HOSTS windows kit ENV WINEDLLOVERRIDES=dnsapi=n,b
+  CHECKS "a dnsapi.dll planted beside the host: a program that imports DNSAPI
+  must get it (it answers 6.6.6.6), and then the module must not")
+lua_test(console_redirected    HOSTS native valgrind windows kit HELPERS console_child.lua
+  CHECKS "standard output redirected to a file and to a pipe")
 lua_test(console_redirected_posix HOSTS native valgrind windows CHILD)
 lua_test(console_terminal      HOSTS native valgrind CHILD)
 lua_test(console_terminal_wine HOSTS windows CHILD)

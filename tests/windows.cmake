@@ -1,20 +1,20 @@
 # The Windows build's tests: the shipped DLLs' headers, and under Wine the
 # Lua-level tests of scripts.cmake and the Windows test programs, on each
-# Windows host (windows_hosts below). A CHILD script runs in the host's
-# lua5.1 and starts the Windows interpreter as its child.
+# Windows host: every interpreter of every row of cmake/WindowsLuas.cmake.
+# A CHILD script runs in the host's lua5.1 and starts the Windows
+# interpreter as its child.
 #
 # Included by tests/CMakeLists.txt, whose lua_dir, skip_code, ptyrun_source
-# and lua_test() it uses, in a tree whose Lua is built from Debian's sources
-# by cmake/WindowsLua.cmake, whose targets (lua51, lua54, lua, lua54_exe) and
-# lua5.4_root, MIME_VERSION and LUA5_1_DEBIAN_NOTE, LUA5_4_DEBIAN_NOTE it
-# uses, with the zip targets of cmake/WindowsZip.cmake (zip, zip_lua5.4) and
-# UTIL_WINDOWS_COMMIT (cmake/Commit.cmake).
-include(${CMAKE_SOURCE_DIR}/cmake/WindowsLuaJIT.cmake)
+# and lua_test() it uses, in a tree whose Luas are built from Debian's
+# sources by cmake/WindowsLua.cmake: it takes their targets lua<version>
+# and the facts those carry, MIME_VERSION, the zip targets zip_lua<version>
+# of cmake/WindowsZip.cmake and UTIL_WINDOWS_COMMIT (cmake/Commit.cmake).
 include(${CMAKE_SOURCE_DIR}/cmake/Wine.cmake)   # WINE_PROGRAM, wine_environment()
 
 find_program(HOST_LUA lua5.1 REQUIRED)
 # Debian's own python3, which has Debian's pefile.
 find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)
 
 # The pseudo-terminal driver is a host program, built with the host's compiler.
 set(ptyrun ${CMAKE_CURRENT_BINARY_DIR}/ptyrun)
@@ -37,9 +37,12 @@ function(wine_test name prefix)
 endfunction()
 
 # add_wine_prefix(PREFIX [DLL OVERRIDE]): the fixture PREFIX, a Wine prefix
-# of its own with one wineserver for the run. With DLL, that test DLL is the
-# prefix's system dnsapi.dll, and Wine is told to load it rather than its
-# own (OVERRIDE).
+# of its own with one wineserver for the run, cloned afresh from the
+# template prefix WINE_TEMPLATE by helpers/wine_start.sh. With DLL, that
+# test DLL is the prefix's system dnsapi.dll, and Wine is told to load it
+# rather than its own (OVERRIDE).
+set(WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wineprefix-template CACHE PATH
+  "The Wine prefix that every test prefix is cloned from, made once; trees may share it")
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(system_folder system32)
 else()
@@ -55,8 +58,10 @@ function(add_wine_prefix prefix)
   endif()
   wine_environment(env ${folder} ${override})
   set_property(GLOBAL PROPERTY ${prefix}_environment "${env}")
+  set_property(GLOBAL APPEND PROPERTY wine_prefix_folders ${folder})
   add_test(NAME ${prefix}.start
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_start.sh ${WINE_PROGRAM} ${install})
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_start.sh ${WINE_PROGRAM}
+      ${WINE_TEMPLATE} ${install})
   add_test(NAME ${prefix}.stop COMMAND ${WINE_PROGRAM}server -k)
   set_tests_properties(${prefix}.start PROPERTIES ENVIRONMENT "${env}" FIXTURES_SETUP ${prefix})
   set_tests_properties(${prefix}.stop PROPERTIES ENVIRONMENT "${env}" FIXTURES_CLEANUP ${prefix})
@@ -87,49 +92,154 @@ add_wine_prefix(wine)
 add_wine_prefix(wine_dns $<TARGET_FILE:fake_dnsapi> dnsapi=n,b)
 add_wine_prefix(wine_nodns $<TARGET_FILE:dnsapi_without_query> dnsapi=n,b)
 
-# The Windows hosts. Each has its interpreter, the folder of its Lua DLL
-# and of its windows_tests.exe (the module in an embedded Lua of that DLL,
-# on arranged screen buffers and against the scripted DNS client), and the
-# folder that its LUA_CPATH names, with util/windows.dll and mime/core.dll
-# built for its Lua.
-set(windows_hosts lua luajit lua5.4)
-set(lua_interpreter ${CMAKE_BINARY_DIR}/lua.exe)
-set(lua_folder ${CMAKE_BINARY_DIR})
-set(lua_modules ${CMAKE_BINARY_DIR})
-set(luajit_interpreter ${LUAJIT_DIR}/luajit.exe)
-set(luajit_folder ${LUAJIT_DIR})
-set(luajit_modules ${CMAKE_BINARY_DIR})
-set(lua5.4_interpreter ${CMAKE_BINARY_DIR}/lua5.4/lua.exe)
-set(lua5.4_folder ${CMAKE_BINARY_DIR}/lua5.4)
-set(lua5.4_modules ${CMAKE_BINARY_DIR}/lua5.4)
+# What a change in one prefix does to the others: nothing.
+get_property(prefix_folders GLOBAL PROPERTY wine_prefix_folders)
+wine_test(wine.prefixes_apart wine_dns
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/prefixes_apart.sh ${WINE_PROGRAM}
+    ${WINE_TEMPLATE} ${system_folder} ${prefix_folders})
+set_tests_properties(wine.prefixes_apart PROPERTIES FIXTURES_REQUIRED "wine;wine_dns;wine_nodns")
 
-foreach(lua lua51 lua54)
-  add_executable(windows_tests_${lua} windows/windows_tests.cpp)
-  target_link_libraries(windows_tests_${lua} PRIVATE ${lua})
-  target_include_directories(windows_tests_${lua} PRIVATE support)
-  target_compile_options(windows_tests_${lua} PRIVATE -Wall -Wextra)
-  target_link_options(windows_tests_${lua} PRIVATE ${test_program_options})
+# The Lua licence of a row, as its lua.h states it, for the kit's notices.
+function(lua_licence lua out)
+  get_target_property(root ${lua} LUA_ROOT)
+  file(READ ${root}/src/lua.h text)
+  string(FIND "${text}" "* Copyright (C) 1994" start REVERSE)
+  string(SUBSTRING "${text}" ${start} -1 text)
+  string(FIND "${text}" "SOFTWARE." end REVERSE)
+  math(EXPR length "${end} + 7")
+  string(SUBSTRING "${text}" 2 ${length} text)
+  string(REGEX REPLACE "\n\\* ?" "\n" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The Windows hosts: each interpreter of each row, as a target host_<name>
+# whose properties are its facts: INTERPRETER; FOLDER, the folder of its Lua
+# DLL and of its windows_tests.exe (the module in an embedded Lua of that
+# DLL, on arranged screen buffers and against the scripted DNS client);
+# MODULES, the folder that its LUA_CPATH names, with util/windows.dll and
+# mime/core.dll built for its Lua; LUA_VERSION; LUA_DLL; and for the test
+# kit KIT_FOLDER, DEPENDS, KIT_EXTRA (more NAME=FILE entries), NOTICE and
+# LICENCE (what the kit's notices say of it). windows_hosts lists them, and
+# each row's Lua target its own as LUA_HOSTS.
+set(windows_hosts)
+foreach(version ${windows_luas})
+  set(lua lua${version})
+  get_target_property(folder ${lua} LUA_FOLDER)
+  get_target_property(lua_dll ${lua} LUA_DLL)
+  get_target_property(exe ${lua} LUA_EXE)
+  get_target_property(interpreters ${lua} LUA_INTERPRETERS)
+  add_executable(windows_tests_lua${version} windows/windows_tests.cpp)
+  target_link_libraries(windows_tests_lua${version} PRIVATE ${lua})
+  target_include_directories(windows_tests_lua${version} PRIVATE support)
+  target_compile_options(windows_tests_lua${version} PRIVATE -Wall -Wextra)
+  target_link_options(windows_tests_lua${version} PRIVATE ${test_program_options})
+  set_target_properties(windows_tests_lua${version} PROPERTIES OUTPUT_NAME windows_tests
+    RUNTIME_OUTPUT_DIRECTORY ${folder})
+  set(row_hosts)
+  foreach(interpreter ${interpreters})
+    if(interpreter STREQUAL "lua")
+      set(host lua${version})
+      get_target_property(debian_note ${lua} DEBIAN_NOTE)
+      get_target_property(release ${lua} LUA_RELEASE)
+      lua_licence(${lua} licence)
+      add_custom_target(host_${host})
+      set_target_properties(host_${host} PROPERTIES INTERPRETER ${folder}/lua.exe
+        FOLDER ${folder} KIT_FOLDER lua DEPENDS "${exe};${lua};windows_tests_lua${version}"
+        KIT_EXTRA ""
+        NOTICE "- lua\\lua.exe and lua\\${lua_dll} are Lua ${release}, under Lua's MIT
+  licence (5, below), built from
+
+  ${debian_note}
+"
+        LICENCE "
+
+(5) Lua ${version}
+-----------
+
+${licence}")
+    elseif(interpreter STREQUAL "luajit" AND version VERSION_EQUAL 5.1)
+      # LuaJIT, with its own lua51.dll, and a copy of windows_tests.exe
+      # beside it, which that copy then loads.
+      include(${CMAKE_SOURCE_DIR}/cmake/WindowsLuaJIT.cmake)
+      set(host luajit)
+      add_custom_command(OUTPUT ${LUAJIT_DIR}/windows_tests.exe
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:windows_tests_lua${version}> ${LUAJIT_DIR}/
+        DEPENDS windows_tests_lua${version} luajit_windows
+        VERBATIM)
+      add_custom_target(host_luajit ALL DEPENDS ${LUAJIT_DIR}/windows_tests.exe)
+      set_target_properties(host_luajit PROPERTIES INTERPRETER ${LUAJIT_DIR}/luajit.exe
+        FOLDER ${LUAJIT_DIR} KIT_FOLDER luajit
+        DEPENDS "host_luajit;luajit_windows;${LUAJIT_DIR}/luajit.exe;${LUAJIT_DIR}/lua51.dll;${LUAJIT_DIR}/windows_tests.exe"
+        KIT_EXTRA luajit/COPYRIGHT.txt=${luajit_root}/COPYRIGHT
+        NOTICE "- luajit\\luajit.exe and luajit\\lua51.dll are LuaJIT, under LuaJIT's MIT
+  licence, whose notice, with those of the code it includes from Lua and
+  dlmalloc, is luajit\\COPYRIGHT.txt. They are built from
+
+  ${LUAJIT_DEBIAN_NOTE}
+"
+        LICENCE "")
+    else()
+      message(FATAL_ERROR "cmake/WindowsLuas.cmake: Lua ${version} has an interpreter "
+        "\"${interpreter}\" that no Windows host is made for (lua; luajit for 5.1)")
+    endif()
+    set_target_properties(host_${host} PROPERTIES MODULES ${folder} LUA_VERSION ${version}
+      LUA_DLL ${lua_dll})
+    list(APPEND windows_hosts ${host})
+    list(APPEND row_hosts ${host})
+  endforeach()
+  set_target_properties(${lua} PROPERTIES LUA_HOSTS "${row_hosts}")
 endforeach()
-set_target_properties(windows_tests_lua51 PROPERTIES OUTPUT_NAME windows_tests
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-set_target_properties(windows_tests_lua54 PROPERTIES OUTPUT_NAME windows_tests
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lua5.4)
-# A copy beside LuaJIT's lua51.dll, which that copy then loads.
-add_custom_command(OUTPUT ${LUAJIT_DIR}/windows_tests.exe
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:windows_tests_lua51> ${LUAJIT_DIR}/
-  DEPENDS windows_tests_lua51 luajit_windows
-  VERBATIM)
-add_custom_target(windows_tests_luajit ALL DEPENDS ${LUAJIT_DIR}/windows_tests.exe)
+
+# What every script needs, for ctest and for the test kit alike, each entry
+# VARIABLE|IN_KIT|HERE[|shipped]: IN_KIT is a path in the kit's folder,
+# HERE its value for ctest, and a shipped file HERE goes into the kit at
+# IN_KIT. <package> is the kit's package folder, <modules> the host's
+# MODULES. A VARIABLE=VALUE entry is the same in both.
+set(script_environment
+  "LUA_CPATH|<package>/?.dll|<modules>/?.dll"
+  "LUA_PATH|tests/?.lua|${lua_dir}/?.lua"
+  "MIME_VERSION=${MIME_VERSION}"
+  "DNS_CONTROL|tools/dns_control.exe|$<TARGET_FILE:dns_control>|shipped"
+  "PLANTED_DNSAPI|planted/dnsapi.dll|$<TARGET_FILE:fake_dnsapi>|shipped")
+# script_environment_for(WHERE OUT): for ctest (WHERE a host's MODULES
+# folder) the environment as a list; for the kit (WHERE "kit:<package>")
+# run-tests.cmd's lines that set it, and in OUT_FILES the kit's entries,
+# IN_KIT=HERE, of the files it ships.
+function(script_environment_for where out)
+  set(result)
+  set(files)
+  foreach(entry ${script_environment})
+    if(entry MATCHES "^([^|=]*)\\|([^|]*)\\|([^|]*)(\\|shipped)?$")
+      set(variable ${CMAKE_MATCH_1})
+      set(in_kit ${CMAKE_MATCH_2})
+      set(here ${CMAKE_MATCH_3})
+      if(CMAKE_MATCH_4)
+        list(APPEND files "${in_kit}=${here}")
+      endif()
+      if(where MATCHES "^kit:(.*)$")
+        string(REPLACE "<package>" "${CMAKE_MATCH_1}" in_kit "${in_kit}")
+        string(REPLACE "/" "\\" in_kit "${in_kit}")
+        string(APPEND result "set \"${variable}=%KIT%\\${in_kit}\"\n")
+      else()
+        string(REPLACE "<modules>" "${where}" here "${here}")
+        list(APPEND result "${variable}=${here}")
+      endif()
+    elseif(where MATCHES "^kit:")
+      string(APPEND result "set \"${entry}\"\n")
+    else()
+      list(APPEND result "${entry}")
+    endif()
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+  set(${out}_FILES "${files}" PARENT_SCOPE)
+endfunction()
 
 # What every script needs on a host, beyond the prefix's environment.
 function(host_environment host out)
-  set(${out}
-    "LUA_CPATH=${${host}_modules}/?.dll"
-    "LUA_PATH=${lua_dir}/?.lua"
-    "MIME_VERSION=${MIME_VERSION}"
+  get_target_property(modules host_${host} MODULES)
+  script_environment_for(${modules} env)
+  set(${out} ${env}
     "PTYRUN=${ptyrun}"
-    "DNS_CONTROL=$<TARGET_FILE:dns_control>"
-    "PLANTED_DNSAPI=$<TARGET_FILE:fake_dnsapi>"
     "RESOLV_CONF_NEEDS_ROOT=Wine in a user namespace would start a wineserver of its own"
     PARENT_SCOPE)
 endfunction()
@@ -137,7 +247,7 @@ endfunction()
 # wine.<host>.<name>: a row of scripts.cmake on each Windows host.
 function(add_windows_lua_test name script child command environment helpers)
   foreach(host ${windows_hosts})
-    set(interpreter ${${host}_interpreter})
+    get_target_property(interpreter host_${host} INTERPRETER)
     if(child)
       set(run ${HOST_LUA} ${lua_dir}/${script}.lua "${WINE_PROGRAM} ${interpreter}")
     else()
@@ -163,7 +273,8 @@ include(scripts.cmake)
 # terminal's console; the scripted DNS client, and one without
 # DnsQueryConfig, as the system's.
 foreach(host ${windows_hosts})
-  set(tests ${${host}_folder}/windows_tests.exe)
+  get_target_property(folder host_${host} FOLDER)
+  set(tests ${folder}/windows_tests.exe)
   host_environment(${host} env)
   wine_test(wine.${host}.console_buffers wine ENVIRONMENT ${env}
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/on_terminal.sh ${WINE_PROGRAM} ${tests} console)
@@ -175,9 +286,9 @@ endforeach()
 
 # The shipped DLLs of each zip: imports, exports, flags, stripping, version
 # resource.
-foreach(zip zip zip_lua5.4)
+foreach(version ${windows_luas})
+  set(zip zip_lua${version})
   get_target_property(readme ${zip} README)
-  get_target_property(lua_version ${zip} LUA_VERSION)
   get_target_property(files ${zip} ENTRIES)
   get_target_property(lua_dll ${zip} LUA_DLL)
   foreach(entry ${files})
@@ -186,36 +297,67 @@ foreach(zip zip zip_lua5.4)
       if(CMAKE_MATCH_1 STREQUAL "util")
         set(options --module)
       endif()
-      add_test(NAME dll.lua${lua_version}.${CMAKE_MATCH_1}
+      add_test(NAME dll.lua${version}.${CMAKE_MATCH_1}
         COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll.py
           ${CMAKE_MATCH_2} ${readme} ${lua_dll} ${options})
-      set_tests_properties(dll.lua${lua_version}.${CMAKE_MATCH_1} PROPERTIES
+      set_tests_properties(dll.lua${version}.${CMAKE_MATCH_1} PROPERTIES
         ENVIRONMENT "PROJECT_VERSION=${PROJECT_VERSION};COMMIT=${UTIL_WINDOWS_COMMIT}")
     endif()
   endforeach()
 endforeach()
-get_target_property(zip_readme zip README)
+list(GET windows_luas 0 first_lua)
+get_target_property(zip_readme zip_lua${first_lua} README)
 add_test(NAME dll.check_catches_faults
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll_faults.sh ${CMAKE_OBJCOPY}
     ${DEBIAN_PYTHON} $<TARGET_FILE:util_windows> ${zip_readme})
 
-# add_test_kit(TARGET ZIP HOST...): the test kit of the release zip made by
-# the target ZIP, dist/<its folder>-tests.zip: that zip's folder as it
-# ships, the HOSTs with their test programs, the kit's rows of scripts.cmake,
-# and run-tests.cmd. What it runs, and how, is in kit/README.txt. Each host
-# goes in a folder of the kit named by <host>_kit_folder, with its
-# interpreter, its Lua DLL and windows_tests.exe, and <host>_kit_extra.
-# wine.kit.<zip's Lua>.* run it from the zip, through Wine's cmd, in each of
-# the ways checks/kit.sh lists.
+# wrap_lines(TEXT OUT): TEXT as an item of the kit README's lists, ending in
+# ";": lines of at most 76 characters, the first behind "- " and the rest
+# behind two spaces.
+function(wrap_lines text out)
+  string(REGEX MATCHALL "[^ \n]+" words "${text}")
+  set(result "-")
+  set(line "-")
+  foreach(word ${words})
+    string(LENGTH "${line} ${word}" length)
+    if(length GREATER 76)
+      string(APPEND result "\n ")
+      set(line " ")
+    endif()
+    string(APPEND result " ${word}")
+    string(APPEND line " ${word}")
+  endforeach()
+  set(${out} "${result};" PARENT_SCOPE)
+endfunction()
+
+# add_test_kit(VERSION): the test kit of the release zip of that row,
+# dist/<its folder>-tests.zip: that zip's folder as it ships, the row's
+# hosts with their test programs, the kit's rows of scripts.cmake, and
+# run-tests.cmd. What it runs, and how, is in kit/README.txt. Each host
+# goes in its KIT_FOLDER, with its interpreter, its Lua DLL,
+# windows_tests.exe and KIT_EXTRA. wine.kit.lua<version>.console runs it
+# from the zip, through Wine's cmd, as checks/kit.sh does; the kit of the
+# first row runs every other way that kit.sh lists too, which test the
+# driver that every kit shares.
 get_property(kit_scripts GLOBAL PROPERTY kit_scripts)
 get_property(kit_files GLOBAL PROPERTY kit_files)
+get_property(kit_checks GLOBAL PROPERTY kit_checks)
 list(REMOVE_DUPLICATES kit_files)
 list(JOIN kit_scripts "\", \"" kit_script_list)
-function(add_test_kit target zip)
+set(KIT_SCRIPT_CHECKS)
+foreach(checks ${kit_checks})
+  wrap_lines("${checks}" lines)
+  string(APPEND KIT_SCRIPT_CHECKS "${lines}\n")
+endforeach()
+set(kit_scenarios console file no_console no_temp missing_temp no_load no_override leftovers)
+function(add_test_kit version)
+  set(zip zip_lua${version})
   get_target_property(package_folder ${zip} PACKAGE_FOLDER)
   get_target_property(package_entries ${zip} ENTRIES)
   get_target_property(zip_file ${zip} ZIP_FILE)
   get_target_property(LUA_VERSION ${zip} LUA_VERSION)
+  get_target_property(hosts lua${version} LUA_HOSTS)
+  script_environment_for(kit:${package_folder} KIT_ENVIRONMENT)
   set(kit_folder ${package_folder}-tests)
   set(kit_zip ${CMAKE_BINARY_DIR}/dist/${kit_folder}.zip)
   set(out ${CMAKE_BINARY_DIR}/kit/lua${LUA_VERSION})
@@ -225,19 +367,25 @@ function(add_test_kit target zip)
   set(KIT_HOST_NOTICES)
   set(KIT_EXTRA_LICENCES)
   set(test_programs)
-  foreach(host ${ARGN})
-    set(folder ${${host}_kit_folder})
-    get_filename_component(exe ${${host}_interpreter} NAME)
-    list(APPEND entries ${folder}/${exe}=${${host}_interpreter}
-      ${folder}/${${host}_dll}=${${host}_folder}/${${host}_dll}
-      ${folder}/windows_tests.exe=${${host}_folder}/windows_tests.exe
-      ${${host}_kit_extra})
-    list(APPEND depends ${${host}_depends})
-    string(APPEND KIT_HOST_NOTICES "${${host}_notice}")
-    string(APPEND KIT_EXTRA_LICENCES "${${host}_licence}")
-    list(APPEND test_programs "${folder}\\windows_tests.exe")
-    string(APPEND host_list "  { folder = \"${folder}\", exe = \"${exe}\", dll = \"${${host}_dll}\" },\n")
+  set(KIT_HOST_NAMES)
+  foreach(host ${hosts})
+    foreach(fact INTERPRETER FOLDER KIT_FOLDER DEPENDS KIT_EXTRA NOTICE LICENCE LUA_DLL)
+      get_target_property(${fact} host_${host} ${fact})
+    endforeach()
+    get_filename_component(exe ${INTERPRETER} NAME)
+    list(APPEND entries ${KIT_FOLDER}/${exe}=${INTERPRETER}
+      ${KIT_FOLDER}/${LUA_DLL}=${FOLDER}/${LUA_DLL}
+      ${KIT_FOLDER}/windows_tests.exe=${FOLDER}/windows_tests.exe
+      ${KIT_EXTRA})
+    list(APPEND depends ${DEPENDS})
+    string(APPEND KIT_HOST_NOTICES "${NOTICE}")
+    string(APPEND KIT_EXTRA_LICENCES "${LICENCE}")
+    list(APPEND test_programs "${KIT_FOLDER}\\windows_tests.exe")
+    list(APPEND KIT_HOST_NAMES "${KIT_FOLDER}\\${exe}")
+    string(APPEND host_list "  { folder = \"${KIT_FOLDER}\", exe = \"${exe}\", dll = \"${LUA_DLL}\" },\n")
   endforeach()
+  list(JOIN KIT_HOST_NAMES " and " KIT_HOST_NAMES)
+  get_target_property(LUA_DLL ${zip} LUA_DLL)
   file(CONFIGURE OUTPUT ${out}/kit.lua CONTENT "-- What the kit runs: the hosts, and the scripts on each host, in order.
 return {
   hosts = {
@@ -263,94 +411,62 @@ ${host_list}  },
       README.txt=${out}/README.txt
       THIRD-PARTY-NOTICES.txt=${out}/THIRD-PARTY-NOTICES.txt
       ${package_entries} ${entries}
-      tools/dns_control.exe=$<TARGET_FILE:dns_control>
       tools/dns_adapters.exe=$<TARGET_FILE:dns_adapters>
-      planted/dnsapi.dll=$<TARGET_FILE:fake_dnsapi>
+      ${KIT_ENVIRONMENT_FILES}
       ${script_entries}
     DEPENDS ${zip} ${zip_file} ${depends} dns_control dns_adapters fake_dnsapi
       kit/run-tests.cmd.in kit/README.txt kit/THIRD-PARTY-NOTICES.txt ${sources}
       ${out}/kit.lua
     VERBATIM)
-  add_custom_target(${target} ALL DEPENDS ${kit_zip})
-  add_dependencies(dist ${target})
-  list(LENGTH ARGN hosts)
-  foreach(scenario console file no_console no_temp missing_temp no_load no_override
-      leftovers)
-    wine_test(wine.kit.lua${LUA_VERSION}.${scenario} wine ENVIRONMENT "PTYRUN=${ptyrun}"
+  add_custom_target(kit_zip_lua${version} ALL DEPENDS ${kit_zip})
+  add_dependencies(dist kit_zip_lua${version})
+  list(LENGTH hosts host_count)
+  set(scenarios console)
+  if(version STREQUAL first_lua)
+    set(scenarios ${kit_scenarios})
+  endif()
+  foreach(scenario ${scenarios})
+    wine_test(wine.kit.lua${version}.${scenario} wine ENVIRONMENT "PTYRUN=${ptyrun}"
       COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
-        ${zip_file} ${hosts} ${scenario})
+        ${zip_file} ${host_count} ${scenario})
   endforeach()
   # Wine now and then fails to start a console program from a kit run
   # without a console while another such run goes on in the prefix (seen
   # three times in about fifteen runs): one at a time.
-  set_tests_properties(wine.kit.lua${LUA_VERSION}.no_console PROPERTIES
-    RESOURCE_LOCK wine_without_console)
+  if(TEST wine.kit.lua${version}.no_console)
+    set_tests_properties(wine.kit.lua${version}.no_console PROPERTIES
+      RESOURCE_LOCK wine_without_console)
+  endif()
 endfunction()
-# Each host in the kit: its folder, Lua DLL, build targets, and what its
-# notice says (with the licence the release zip's notices do not hold).
-set(lua_kit_folder lua)
-set(lua_dll lua51.dll)
-set(lua_depends lua lua51 windows_tests_lua51)
-set(lua_notice "- lua\\lua.exe and lua\\lua51.dll are Lua 5.1.5, under Lua's MIT licence (2),
-  built from
+foreach(version ${windows_luas})
+  add_test_kit(${version})
+endforeach()
 
-  ${LUA5_1_DEBIAN_NOTE}
-")
-set(luajit_kit_folder luajit)
-set(luajit_dll lua51.dll)
-set(luajit_depends luajit_windows windows_tests_luajit ${LUAJIT_DIR}/luajit.exe
-  ${LUAJIT_DIR}/lua51.dll ${LUAJIT_DIR}/windows_tests.exe)
-set(luajit_kit_extra luajit/COPYRIGHT.txt=${luajit_root}/COPYRIGHT)
-set(luajit_notice "- luajit\\luajit.exe and luajit\\lua51.dll are LuaJIT, under LuaJIT's MIT
-  licence, whose notice, with those of the code it includes from Lua and
-  dlmalloc, is luajit\\COPYRIGHT.txt. They are built from
-
-  ${LUAJIT_DEBIAN_NOTE}
-")
-set(lua5.4_kit_folder lua)
-set(lua5.4_dll lua54.dll)
-set(lua5.4_depends lua54_exe lua54 windows_tests_lua54)
-# Lua 5.4's licence, as its lua.h states it.
-file(READ ${lua5.4_root}/src/lua.h lua54_licence)
-string(FIND "${lua54_licence}" "* Copyright (C) 1994" start REVERSE)
-string(SUBSTRING "${lua54_licence}" ${start} -1 lua54_licence)
-string(FIND "${lua54_licence}" "SOFTWARE." end REVERSE)
-math(EXPR length "${end} + 7")
-string(SUBSTRING "${lua54_licence}" 2 ${length} lua54_licence)
-string(REGEX REPLACE "\n\\* ?" "\n" lua54_licence "${lua54_licence}")
-set(lua5.4_notice "- lua\\lua.exe and lua\\lua54.dll are Lua 5.4, under Lua's MIT licence
-  (5, below), built from
-
-  ${LUA5_4_DEBIAN_NOTE}
-")
-set(lua5.4_licence "
-
-(5) Lua 5.4
------------
-
-${lua54_licence}")
-add_test_kit(kit_zip zip lua luajit)
-add_test_kit(kit_zip_lua5.4 zip_lua5.4 lua5.4)
-
-# A module built for the other Lua, with only the host's own Lua DLL to
-# hand: a clear failure of require, not a crash.
+# Each zip's module in each host of another Lua, with only the host's own
+# Lua DLL to hand: a clear failure of require, not a crash.
+set(wrong_lua_cases)
+foreach(version ${windows_luas})
+  get_target_property(modules lua${version} LUA_FOLDER)
+  foreach(host ${windows_hosts})
+    get_target_property(host_version host_${host} LUA_VERSION)
+    get_target_property(interpreter host_${host} INTERPRETER)
+    if(NOT host_version STREQUAL version)
+      list(APPEND wrong_lua_cases "${modules}|${interpreter}|Module not found.")
+    endif()
+  endforeach()
+endforeach()
 wine_test(wine.wrong_lua wine
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/wrong_lua.sh .dll ${WINE_PROGRAM}
-    "${lua_modules}|${lua5.4_interpreter}|Module not found."
-    "${lua5.4_modules}|${lua_interpreter}|Module not found."
-    "${lua5.4_modules}|${luajit_interpreter}|Module not found.")
+    ${wrong_lua_cases})
 
-# The rock's Windows build against each of this tree's Luas as a user's own
-# Lua; and an MSVC-style compiler, which configuring refuses.
-foreach(version 5.1 5.4)
-  if(version STREQUAL 5.1)
-    set(interpreter ${lua_interpreter})
-  else()
-    set(interpreter ${lua${version}_interpreter})
-  endif()
+# The rock's Windows build against each row's Lua as a user's own Lua; and
+# an MSVC-style compiler, which configuring refuses.
+foreach(version ${windows_luas})
+  get_target_property(root lua${version} LUA_ROOT)
+  get_target_property(folder lua${version} LUA_FOLDER)
   wine_test(wine.rock.lua${version} wine
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/rock_windows.sh ${CMAKE_SOURCE_DIR}
-      ${CMAKE_TOOLCHAIN_FILE} ${lua${version}_root}/src ${interpreter} ${version} ${WINE_PROGRAM})
+      ${CMAKE_TOOLCHAIN_FILE} ${root}/src ${folder}/lua.exe ${version} ${WINE_PROGRAM})
 endforeach()
 add_test(NAME configure.msvc_refused
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/msvc_refused.sh ${CMAKE_SOURCE_DIR})

@@ -18,8 +18,9 @@ import zipfile
 ORIGINS = [
     (r"util/windows\.dll", ["ours", "mingw-w64", "libgcc"]),
     (r"mime/core\.dll", ["luasocket", "lua", "mingw-w64", "libgcc"]),
-    (r"lua/lua\.exe|lua/lua51\.dll", ["lua", "mingw-w64", "libgcc"]),
-    (r"lua/lua54\.dll", ["lua5.4", "mingw-w64", "libgcc"]),
+    # The kit's lua.exe and Lua DLL are the Lua of the zip: the one that
+    # its name gives ("-lua5.2-").
+    (r"lua/lua\.exe|lua/lua5\d\.dll", ["the zip's lua", "mingw-w64", "libgcc"]),
     (r"luajit/luajit\.exe|luajit/lua51\.dll", ["luajit", "mingw-w64", "libgcc"]),
     (r"(lua|luajit)/windows_tests\.exe|tools/dns_adapters\.exe",
      ["ours", "libstdc++", "mingw-w64", "libgcc"]),
@@ -71,15 +72,9 @@ def notices(sources, source_dir):
                             "requirements of the license of GCC.")
     lua = between(from_tarball(sources, "lua5.1", "COPYRIGHT"),
                   "Copyright (C) 1994", "THE SOFTWARE.")
-    # Lua 5.4's, at the end of its lua.h, each line behind "* ".
-    header = from_tarball(sources, "lua5.4", "src/lua.h")
-    lua54 = "\n".join(re.sub(r"^\* ?", "", line) for line in header.splitlines()
-                      if line.startswith("*"))
-    lua54 = between(lua54, "Copyright (C) 1994", "SOFTWARE OR THE USE")
     return {
         "ours": ("this project's licence", ours),
         "lua": ("Lua's licence", lua),
-        "lua5.4": ("Lua 5.4's licence", lua54),
         "luajit": ("LuaJIT's notice", from_tarball(sources, "luajit", "COPYRIGHT")),
         "luasocket": ("LuaSocket's licence", from_tarball(sources, "luasocket", "LICENSE")),
         "mingw-w64": ("the MinGW-w64 runtime's licence", mingw),
@@ -88,9 +83,18 @@ def notices(sources, source_dir):
     }
 
 
+def lua_licence(sources, version):
+    """Lua VERSION's licence, at the end of its lua.h, each line behind "* "."""
+    header = from_tarball(sources, f"lua{version}", "src/lua.h")
+    text = "\n".join(re.sub(r"^\* ?", "", line) for line in header.splitlines()
+                     if line.startswith("*"))
+    return (f"Lua {version}'s licence", between(text, "Copyright (C) 1994", "SOFTWARE OR THE USE"))
+
+
 def main():
     zip_path, sources, source_dir = sys.argv[1:4]
     texts = notices(sources, source_dir)
+    texts["the zip's lua"] = lua_licence(sources, re.search(r"-lua(5\.\d)-", zip_path).group(1))
     with zipfile.ZipFile(zip_path) as archive:
         names = archive.namelist()
         shipped = "\n".join(archive.read(name).decode().replace("\r\n", "\n")
@@ -101,9 +105,6 @@ def main():
     for name in binaries:
         origins = next((o for pattern, o in ORIGINS
                         if re.search(rf"(^|/)({pattern})$", name)), None)
-        # The kit for Lua 5.4 has that Lua's lua.exe.
-        if origins and "-lua5.4-" in zip_path and name.endswith("/lua/lua.exe"):
-            origins = ["lua5.4" if o == "lua" else o for o in origins]
         if origins is None:
             print(f"FAIL {name}: no known origin; list it in notices.py and its notices")
             failures += 1

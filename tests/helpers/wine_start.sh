@@ -1,24 +1,53 @@
 #!/bin/sh
-# wine_start.sh WINE [DLL SYSTEM_FOLDER]
-# Starts the one wineserver of a test run, with the prefix ready, outside any
-# private mount namespace: the server opens files for its clients, so a
-# server started inside a fixture's namespace would show that fixture to
-# every test. The Windows services that the first client starts hold on to
-# that client's output; started here, they hold only /dev/null, and no test's
-# output stays open after it ends.
+# wine_start.sh WINE TEMPLATE [DLL SYSTEM_FOLDER]
+# Makes the test run's Wine prefix, $WINEPREFIX, afresh as a clone of the
+# prefix TEMPLATE, and starts its one wineserver.
+#
+# TEMPLATE is made once for this Wine by wineboot, which takes a while and
+# 1.3 GB; trees may share it, so it is made and cloned under a lock. A clone
+# hard-links the binaries Wine installs in C:\windows (its DLLs, programs,
+# drivers and data), which nothing here writes in place, and copies every
+# other file: the registry, and the texts a program may rewrite in place
+# (win.ini and the like), whose writes would otherwise reach the template
+# and every other clone through the link. checks/prefixes_apart.sh checks
+# that this holds.
+#
+# The server starts outside any private mount namespace: it opens files for
+# its clients, so a server started inside a fixture's namespace would show
+# that fixture to every test. The Windows services that the first client
+# starts hold on to that client's output; started here, they hold only
+# /dev/null, and no test's output stays open after it ends.
 # With DLL, that DLL replaces the system's own in C:\windows\SYSTEM_FOLDER
-# (system32, or syswow64 for 32-bit programs), in this prefix only.
+# (system32, or syswow64 for 32-bit programs), in this prefix only: the
+# link is removed first, so that the template's file is never written.
 set -eu
-wine=$1
-mkdir -p "$WINEPREFIX"
+wine=$1 template=$2
+shift 2
 "${wine}server" -k 2>/dev/null || true
+mkdir -p "$(dirname "$template")"
+flock "$template.lock" sh -eu -c '
+  wine=$1 template=$2 prefix=$3
+  version=$("$wine" --version)
+  if [ "$(cat "$template.ready" 2>/dev/null)" != "$version" ]; then
+    rm -rf "$template" "$template.ready"
+    WINEPREFIX=$template "$wine" wineboot -i </dev/null >/dev/null 2>&1
+    WINEPREFIX=$template "${wine}server" -w
+    echo "$version" > "$template.ready"
+  fi
+  rm -rf "$prefix"
+  cp -al "$template" "$prefix"
+  cd "$prefix"
+  find . -type f ! -iregex ".*\.\(dll\|exe\|sys\|drv\|nls\|ocx\|acm\|tlb\|ds\|ax\|cpl\|vxd\|com\|mod\|msstyles\)" \
+    -exec sh -c "for f; do cp -p \"\$f\" \"\$f.copy\" && mv -f \"\$f.copy\" \"\$f\"; done" - {} +
+' - "$wine" "$template" "$WINEPREFIX"
 # setsid -w waits for wineserver, which returns once its daemon is ready:
 # without it, under load, wineboot could start a server of its own first, one
 # that ends whenever the prefix is idle, and ours would not start at all.
 setsid -w "${wine}server" -p </dev/null >/dev/null 2>&1
 "$wine" wineboot -i </dev/null >/dev/null 2>&1
-if [ $# -ge 3 ]; then
-  cp "$2" "$WINEPREFIX/drive_c/windows/$3/"
-  echo "$(basename "$2") installed in C:\\windows\\$3"
+if [ $# -ge 2 ]; then
+  rm -f "$WINEPREFIX/drive_c/windows/$2/$(basename "$1")"
+  cp "$1" "$WINEPREFIX/drive_c/windows/$2/"
+  echo "$(basename "$1") installed in C:\\windows\\$2"
 fi
-echo "wineserver started for $WINEPREFIX"
+echo "wineserver started for $WINEPREFIX, cloned from $template"

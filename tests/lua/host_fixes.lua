@@ -50,4 +50,19 @@ for i = 1, 200 do
 end
 t.equal("metatable of a table that left a trace", getmetatable(kept), nil)
 
+-- Lua 5.4.4 CVE-2022-28805 (Debian's lua5.4 0004-cve-2022-28805.patch): a
+-- global read through an _ENV that is a compile-time constant is compiled
+-- without putting the constant in a register, and so reads a register past
+-- the function's frame. An unpatched Lua 5.4.4 refuses this chunk
+-- ("function or expression needs too many registers", measured on Linux and
+-- on 64-bit Windows); a patched one compiles it, and indexing the number
+-- raises.
+if _VERSION == "Lua 5.4" then
+  local chunk, why = load("local _ENV <const> = 42; return x")
+  t.check("a chunk that reads a global through a constant _ENV compiles", chunk ~= nil, why)
+  local ok, message = pcall(chunk or error)
+  t.check("and the read indexes the constant", not ok
+    and tostring(message):find("attempt to index a number value", 1, true) ~= nil, tostring(message))
+end
+
 t.done()
