@@ -43,7 +43,8 @@ function(windows_lua version)
 
   # Lua's own mingw flags, by version. Newer compilers find style nits in
   # its sources that are not ours to change; they are left unreported.
-  set(flags -O2 -Wall -Wno-address -Wno-misleading-indentation -DLUA_BUILD_AS_DLL)
+  set(flags -O2 -Wall -Wno-address -Wno-misleading-indentation -Wno-cast-function-type
+    -DLUA_BUILD_AS_DLL)
   if(version VERSION_EQUAL 5.2)
     list(APPEND flags -DLUA_COMPAT_ALL)
   elseif(version VERSION_EQUAL 5.3)
