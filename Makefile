@@ -29,11 +29,10 @@ WINDOWS_PACKAGES = g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
 
 all: build
 
-# Everything `make test` needs, and apt's deb-src entries for the Windows
-# build's sources; `make demo` needs only a compiler, CMake and Lua.
+# Everything `make test` needs; `make demo` needs only a compiler, CMake and
+# Lua.
 deps:
 	@sh tools/deps.sh $(PACKAGES) $(CHECK_PACKAGES) $(WINDOWS_PACKAGES)
-	@sh tools/enable-deb-src.sh
 
 demo-deps:
 	@sh tools/deps.sh $(DEMO_PACKAGES)
@@ -97,6 +96,7 @@ WINDOWS_LUA_SOURCES = $(shell grep -o '^windows_lua.* SOURCE [^ ]*' cmake/Window
 DEBIAN_SOURCE_PACKAGES = $(WINDOWS_LUA_SOURCES) luasocket luajit
 FETCHED = $(SOURCES)/.fetched-$(subst $() ,-,$(DEBIAN_SOURCE_PACKAGES))-with-debian-parts
 $(FETCHED): | deps
+	sh tools/enable-deb-src.sh
 	sh tools/fetch-sources.sh $(SOURCES) $(DEBIAN_SOURCE_PACKAGES)
 	touch $@
 
@@ -117,13 +117,16 @@ windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
 # licences); beside each, its test kit for a Windows machine, -tests.zip;
 # and dist/SHA256SUMS. The zips are made anew each time, since their entries'
 # time is the last commit's, which the build does not track.
+DIST_TARGETS = $(addprefix dist-,$(WINDOWS_ARCHES))
+.PHONY: $(DIST_TARGETS)
 dist: windows
 	rm -rf dist && mkdir -p dist
-	for a in $(WINDOWS_ARCHES); do \
-	  rm -f build-$$a/dist/*.zip && \
-	  cmake --build build-$$a --target dist && cp build-$$a/dist/*.zip dist/ || exit 1; \
-	done
+	$(MAKE) --no-print-directory -j $(JOBS) $(DIST_TARGETS)
 	cd dist && sha256sum *.zip > SHA256SUMS
+$(DIST_TARGETS): dist-%:
+	rm -f build-$*/dist/*.zip
+	cmake --build build-$* --target dist -j $(JOBS)
+	cp build-$*/dist/*.zip dist/
 
 # Every test: each tree's ctest and the reproducibility checks run side by
 # side, JOBS of them at a time (each ctest runs JOBS tests at a time), each

@@ -4,9 +4,13 @@
 # otherwise prints the commands to run. A PACKAGE:i386 also needs the i386
 # architecture enabled. Quiet when nothing is missing.
 set -eu
+# One query for them all: each installed package, by its name and by its
+# name with its architecture (wine32:i386), as the arguments may name it.
+installed=$(dpkg-query -W -f='${Package}\t${db:Status-Status}\n${Package}:${Architecture}\t${db:Status-Status}\n' \
+  "$@" 2>/dev/null | sed -n 's/\tinstalled$//p')
 missing=""
 for package in "$@"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+  if ! printf '%s\n' "$installed" | grep -qxF "$package"; then
     missing="$missing $package"
   fi
 done

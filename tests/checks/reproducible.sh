@@ -15,7 +15,7 @@ cmake -S "$source_dir" -B "$other" -DCMAKE_TOOLCHAIN_FILE="$source_dir/$toolchai
 cmake --build "$other" --target dist -j "$(nproc)" >> "$scratch/log" 2>&1 || {
   cat "$scratch/log"; exit 1; }
 status=0
-for file in $(cd "$build" && echo util/windows.dll lua5.*/util/windows.dll lua5.*/mime/core.dll \
+for file in $(cd "$build" && echo lua5.*/util/windows.dll lua5.*/mime/core.dll \
     dist/*.zip); do
   if cmp "$build/$file" "$other/$file"; then
     echo "same bytes: $file"
