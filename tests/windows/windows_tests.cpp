@@ -9,8 +9,9 @@
 //                                    against a system dnsapi.dll without
 //                                    DnsQueryConfig (dnsapi_without_query.cpp)
 //
-// The host is the lua51.dll beside this program (Lua 5.1 or LuaJIT), and it
-// loads the module with require, from LUA_CPATH. Prints each failure and a
+// The host is the Lua DLL beside this program (lua51.dll of Lua 5.1 or
+// LuaJIT, lua52.dll to lua54.dll), and it loads the module with require,
+// from LUA_CPATH. Prints each failure and a
 // closing "N passed, N failed" to standard output, or into the file REPORT
 // when standard output is a console of its own. Without a console, the
 // console rows are not run: it says so, and closes with "..., N not run".
