@@ -88,12 +88,13 @@ fuzz: checked
 
 # Debian's source packages for the Windows builds, fetched and checked by
 # apt: each Windows Lua's (the rows of cmake/WindowsLuas.cmake) and luasocket
-# for what ships, luajit for the tests' second host of Lua 5.1. Each comes
-# with Debian's part, whose patches the build applies; where the archive
-# cannot give that part, tools/fetch-sources.sh says so and takes the
-# upstream tarball alone.
+# for what ships; luajit for the tests' second host of Lua 5.1; luarocks,
+# lua-filesystem and 7zip for the tests' Windows LuaRocks. Each comes with
+# Debian's part, whose patches the build applies; where the archive cannot
+# give that part, tools/fetch-sources.sh says so and takes the upstream
+# tarball alone.
 WINDOWS_LUA_SOURCES = $(shell grep -o '^windows_lua.* SOURCE [^ ]*' cmake/WindowsLuas.cmake | sed 's/.* //')
-DEBIAN_SOURCE_PACKAGES = $(WINDOWS_LUA_SOURCES) luasocket luajit
+DEBIAN_SOURCE_PACKAGES = $(WINDOWS_LUA_SOURCES) luasocket luajit luarocks lua-filesystem 7zip
 FETCHED = $(SOURCES)/.fetched-$(subst $() ,-,$(DEBIAN_SOURCE_PACKAGES))-with-debian-parts
 $(FETCHED): | deps
 	sh tools/enable-deb-src.sh
@@ -115,18 +116,24 @@ windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
 # dist/util-windows-<version>-lua<5.1...5.4>-<win32|win64>.zip, each one folder
 # for a host's C-module path (util/windows.dll, mime/core.dll, README,
 # licences); beside each, its test kit for a Windows machine, -tests.zip;
-# and dist/SHA256SUMS. The zips are made anew each time, since their entries'
-# time is the last commit's, which the build does not track.
+# dist/rocks/<Lua version>/, a rocks server folder with the binary rocks of
+# both arches (cmake/WindowsRocks.cmake) and its manifest; and
+# dist/SHA256SUMS. The zips and rocks are made anew each time, since their
+# entries' time is the last commit's, which the build does not track.
 DIST_TARGETS = $(addprefix dist-,$(WINDOWS_ARCHES))
 .PHONY: $(DIST_TARGETS)
 dist: windows
 	rm -rf dist && mkdir -p dist
 	$(MAKE) --no-print-directory -j $(JOBS) $(DIST_TARGETS)
-	cd dist && sha256sum *.zip > SHA256SUMS
+	for folder in dist/rocks/*/; do luarocks-admin make_manifest $$folder > /dev/null || exit 1; done
+	cd dist && sha256sum *.zip rocks/*/* > SHA256SUMS
 $(DIST_TARGETS): dist-%:
-	rm -f build-$*/dist/*.zip
+	rm -f build-$*/dist/*.zip build-$*/dist/rocks/*/*.rock
 	cmake --build build-$* --target dist -j $(JOBS)
 	cp build-$*/dist/*.zip dist/
+	for folder in build-$*/dist/rocks/*; do \
+	  mkdir -p dist/rocks/$${folder##*/} && cp $$folder/*.rock dist/rocks/$${folder##*/}/ || exit 1; \
+	done
 
 # Every test: each tree's ctest and the reproducibility checks run side by
 # side, JOBS of them at a time (each ctest runs JOBS tests at a time), each

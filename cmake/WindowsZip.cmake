@@ -5,7 +5,8 @@
 # targets MODULE and MIME), a README for Windows users and the licences.
 # The target's properties give the tests what they need: LUA_VERSION, LUA_DLL,
 # PACKAGE_FOLDER, ZIP_FILE, ENTRIES (the files, NAME=FILE, as make_zip.py
-# takes them) and README (the configured README.txt).
+# takes them), README (the configured README.txt) and NOTICES (the
+# configured THIRD-PARTY-NOTICES.txt).
 find_program(ZIP_PYTHON python3 REQUIRED)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(ARCH win64)
@@ -71,5 +72,6 @@ function(add_windows_zip target LUA_VERSION module mime)
   add_dependencies(dist ${target})
   set_target_properties(${target} PROPERTIES LUA_VERSION ${LUA_VERSION} LUA_DLL ${LUA_DLL}
     PACKAGE_FOLDER ${package_folder}
-    ZIP_FILE ${zip_file} ENTRIES "${entries}" README ${out}/README.txt)
+    ZIP_FILE ${zip_file} ENTRIES "${entries}" README ${out}/README.txt
+    NOTICES ${out}/THIRD-PARTY-NOTICES.txt)
 endfunction()

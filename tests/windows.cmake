@@ -468,5 +468,7 @@ foreach(version ${windows_luas})
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/rock_windows.sh ${CMAKE_SOURCE_DIR}
       ${CMAKE_TOOLCHAIN_FILE} ${root}/src ${folder}/lua.exe ${version} ${WINE_PROGRAM})
 endforeach()
+include(luarocks.cmake)
+
 add_test(NAME configure.msvc_refused
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/msvc_refused.sh ${CMAKE_SOURCE_DIR})

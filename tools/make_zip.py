@@ -41,4 +41,5 @@ def main():
     os.replace(out + ".part", out)
 
 
-main()
+if __name__ == "__main__":
+    main()

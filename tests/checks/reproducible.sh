@@ -1,8 +1,8 @@
 #!/bin/sh
 # reproducible.sh BUILD_DIR TOOLCHAIN SOURCES
 # A clean build of the same sources in another folder, with a path of
-# another length, gives the same DLLs, the same zip and the same test kit
-# as BUILD_DIR.
+# another length, gives the same DLLs, zips, test kits and rocks server
+# folders as BUILD_DIR.
 set -eu
 build=$(cd "$1" && pwd) toolchain=$2 sources=$(cd "$3" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,7 +16,7 @@ cmake --build "$other" --target dist -j "$(nproc)" >> "$scratch/log" 2>&1 || {
   cat "$scratch/log"; exit 1; }
 status=0
 for file in $(cd "$build" && echo lua5.*/util/windows.dll lua5.*/mime/core.dll \
-    dist/*.zip); do
+    dist/*.zip dist/rocks/*/*); do
   if cmp "$build/$file" "$other/$file"; then
     echo "same bytes: $file"
   else

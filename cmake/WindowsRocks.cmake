@@ -1,0 +1,91 @@
+# Binary rocks for LuaRocks on Windows without a compiler: for each Windows
+# Lua, dist/rocks/<version>/ in the build tree is a rocks server folder
+# (its manifest made by Debian's luarocks-admin) with this arch's
+#   util-windows-<project version>-1.<arch>.rock  the module, carrying the
+#                                                 release rockspec
+#   luasocket-<version>-1.<arch>.rock             LuaSocket, built from the
+#                                                 source mime/core.dll comes
+#                                                 from: all its rockspec
+#                                                 installs
+# each made as LuaRocks' own `pack` makes one (tools/make_rock.py). The
+# rock targets (rocks_lua<version>) carry SERVER, the folder, and ROCKS.
+# Included by CMakeLists.txt after the zips, whose notices the rocks carry.
+find_program(LUAROCKS_ADMIN luarocks-admin REQUIRED)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(ROCK_ARCH win32-x86_64)  # as LuaRocks 3 names 64-bit Windows
+else()
+  set(ROCK_ARCH win32-x86)
+endif()
+
+# LuaSocket's own rockspec, and what it installs besides the C modules.
+set(luasocket_rockspec luasocket-${LUASOCKET_VERSION}-1.rockspec)
+set(luasocket_lua_entries
+  lua/ltn12.lua=${luasocket_root}/src/ltn12.lua
+  lua/socket.lua=${luasocket_root}/src/socket.lua
+  lua/mime.lua=${luasocket_root}/src/mime.lua)
+foreach(module http url tp ftp headers smtp)
+  list(APPEND luasocket_lua_entries lua/socket/${module}.lua=${luasocket_root}/src/${module}.lua)
+endforeach()
+foreach(folder docs samples etc test)  # its copy_directories
+  file(GLOB_RECURSE files RELATIVE ${luasocket_root} ${luasocket_root}/${folder}/*)
+  foreach(file ${files})
+    list(APPEND luasocket_lua_entries ${file}=${luasocket_root}/${file})
+  endforeach()
+endforeach()
+set(luasocket_sources luasocket timeout buffer io auxiliar options inet except select tcp
+  udp compat wsocket)
+list(TRANSFORM luasocket_sources PREPEND ${luasocket_root}/src/)
+list(TRANSFORM luasocket_sources APPEND .c)
+
+function(add_windows_rocks version)
+  set(lua lua${version})
+  get_target_property(folder ${lua} LUA_FOLDER)
+  get_target_property(mime ${lua} MIME)
+  get_target_property(notices zip_lua${version} NOTICES)
+  # socket/core.dll, as LuaSocket's rockspec builds it for mingw32.
+  set(socket socket_core_lua${version})
+  add_library(${socket} MODULE ${luasocket_sources})
+  target_compile_definitions(${socket} PRIVATE LUASOCKET_DEBUG WINVER=0x0501)
+  target_compile_options(${socket} PRIVATE -O2 -Wall -Wno-cast-function-type)
+  target_link_libraries(${socket} PRIVATE ${lua} ws2_32)
+  target_link_options(${socket} PRIVATE -static-libgcc)
+  harden_windows_dll(${socket})
+  set_target_properties(${socket} PROPERTIES PREFIX "" OUTPUT_NAME core
+    LIBRARY_OUTPUT_DIRECTORY "${folder}/socket"
+    RUNTIME_OUTPUT_DIRECTORY "${folder}/socket")
+
+  set(server ${CMAKE_BINARY_DIR}/dist/rocks/${version})
+  set(module_rock ${server}/util-windows-${PROJECT_VERSION}-1.${ROCK_ARCH}.rock)
+  set(socket_rock ${server}/luasocket-${LUASOCKET_VERSION}-1.${ROCK_ARCH}.rock)
+  set(release_rockspec ${PROJECT_SOURCE_DIR}/util-windows-${PROJECT_VERSION}-1.rockspec)
+  add_custom_command(OUTPUT ${module_rock}
+    COMMAND ${ZIP_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${module_rock}
+      ${PROJECT_SOURCE_DIR}
+      util-windows-${PROJECT_VERSION}-1.rockspec=${release_rockspec}
+      lib/util/windows.dll=$<TARGET_FILE:util_windows_lua${version}>
+      LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE
+      THIRD-PARTY-NOTICES.txt=${notices}
+    DEPENDS util_windows_lua${version} ${release_rockspec} ${notices}
+      ${PROJECT_SOURCE_DIR}/tools/make_rock.py
+    VERBATIM)
+  add_custom_command(OUTPUT ${socket_rock}
+    COMMAND ${ZIP_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${socket_rock}
+      ${PROJECT_SOURCE_DIR}
+      ${luasocket_rockspec}=${luasocket_root}/rockspecs/${luasocket_rockspec}
+      lib/socket/core.dll=$<TARGET_FILE:${socket}>
+      lib/mime/core.dll=$<TARGET_FILE:${mime}>
+      ${luasocket_lua_entries}
+      LICENSE=${luasocket_root}/LICENSE
+      THIRD-PARTY-NOTICES.txt=${notices}
+    DEPENDS ${socket} ${mime} ${notices} ${PROJECT_SOURCE_DIR}/tools/make_rock.py
+    VERBATIM)
+  # The server folder's manifest, made anew from the rocks in it.
+  add_custom_command(OUTPUT ${server}/manifest
+    COMMAND ${LUAROCKS_ADMIN} make_manifest ${server} > /dev/null
+    DEPENDS ${module_rock} ${socket_rock}
+    VERBATIM)
+  add_custom_target(rocks_lua${version} ALL DEPENDS ${server}/manifest)
+  add_dependencies(dist rocks_lua${version})
+  set_target_properties(rocks_lua${version} PROPERTIES SERVER ${server}
+    ROCKS "${module_rock};${socket_rock}")
+endfunction()

@@ -1,0 +1,155 @@
+#!/bin/sh
+# luarocks_windows.sh WINE VERSION LUA_EXE LUA_DLL LFS_DIR LUAROCKS_SRC 7ZA SHIM SERVER
+#   MODULE SOURCE_DIR [WRONG_SERVER]
+# Windows LuaRocks (LUAROCKS_SRC, run by a copy of LUA_EXE and LUA_DLL as a
+# user's Lua VERSION, with lfs from LFS_DIR, 7ZA and the Wine SHIM), offline,
+# with SERVER as its only rocks server, into a fresh tree:
+# - `install util-windows` installs it and LuaSocket, with no compiler;
+# - in the paths `luarocks path` gives, util.windows, its version, mime.core,
+#   socket.core with a UDP and a TCP round trip on 127.0.0.1, and
+#   LuaSocket's own test/mimetest.lua in the installed tree;
+# - `pack util-windows` gives back a rock whose DLL is MODULE, byte for byte;
+# - a LuaSocket the user installs later (3.1.0-2, from a server of its own)
+#   replaces ours with no conflict, and both modules still load;
+# - `remove util-windows` leaves the tree without the module, and LuaSocket;
+# - with WRONG_SERVER, another Lua's rocks: its module installs into this
+#   tree and fails at require, with the loader's message.
+set -eu
+wine=$1 version=$2 lua_exe=$3 lua_dll=$4 lfs_dir=$5 luarocks_src=$6 sevenzip=$7 shim=$8
+server=$9 module=${10} source_dir=${11} wrong=${12:-}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+w() { winepath -w "$1"; }
+status=0
+fail() { echo "FAIL $*"; status=1; }
+
+# The user's Lua: lua.exe and its DLL alone, so that nothing else is found
+# beside it.
+mkdir "$scratch/lua" "$scratch/tree" "$scratch/packed"
+cp "$lua_exe" "$lua_dll" "$scratch/lua/"
+lua_dir=$(w "$scratch/lua")
+# rocks_servers as a string: an empty table would bring LuaRocks' remote
+# servers back; --only-server names the one it may use.
+config() {  # TREE OUT
+  cat > "$2" <<CONFIG
+lua_interpreter = "lua.exe"
+variables = {
+  LUA_DIR = [[$lua_dir]], LUA_BINDIR = [[$lua_dir]],
+  LUA_INCDIR = [[$lua_dir]], LUA_LIBDIR = [[$lua_dir]],
+  SEVENZ = [["$(w "$sevenzip")"]],
+}
+rocks_trees = { { name = "test", root = [[$(w "$1")]] } }
+rocks_servers = [[$(w "$server")]]
+CONFIG
+}
+config "$scratch/tree" "$scratch/config.lua"
+export LUA_INIT="@$(w "$shim")" LUAROCKS_TEST_SEED=$$
+export LUA_PATH="$(w "$luarocks_src")\\?.lua;;"
+export LUA_CPATH="$(w "$lfs_dir")\\?.dll;;"
+export LUAROCKS_CONFIG
+LUAROCKS_CONFIG=$(w "$scratch/config.lua")
+luarocks() {
+  "$wine" "$scratch/lua/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" "$@" 2>&1 | tr -d '\r'
+}
+# Lua in the tree's paths: `luarocks path` gives them as SET lines.
+paths=$(luarocks path)
+tree_path=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_PATH=//p')
+tree_cpath=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_CPATH=//p')
+in_tree() {  # CHUNK: runs it in the user's Lua with the tree's paths
+  LUA_PATH=$tree_path LUA_CPATH=$tree_cpath "$wine" "$scratch/lua/lua.exe" -e "$1" 2>&1 | tr -d '\r'
+}
+
+out=$(luarocks --only-server="$(w "$server")" install util-windows)
+printf "%s\n" "$out"
+printf "%s\n" "$out" | grep -q "^util-windows .* is now installed" || fail "util-windows not installed"
+printf "%s\n" "$out" | grep -q "^luasocket .* is now installed" || fail "luasocket not installed with it"
+if printf "%s\n" "$out" | grep -qi "error\|compil\|gcc\|mingw"; then fail "the install tried to build"; fi
+
+got=$(in_tree 'local w = require "util.windows"
+  local mime, socket = require "mime.core", require "socket.core"
+  io.write(w.version, "|", mime._VERSION, "|", socket._VERSION)')
+printf "%s\n" "in the tree: $got"
+[ "$got" = "-3.14|$MIME_VERSION|$SOCKET_VERSION" ] || fail "util.windows, mime.core and socket.core in the tree: $got"
+
+# Round trips on 127.0.0.1 only: never off the machine.
+got=$(in_tree 'local socket = require "socket"
+  local udp_in, udp_out = assert(socket.udp()), assert(socket.udp())
+  assert(udp_in:setsockname("127.0.0.1", 0)); udp_in:settimeout(5)
+  local _, port = udp_in:getsockname()
+  assert(udp_out:sendto("datagram", "127.0.0.1", port))
+  local datagram = udp_in:receive()
+  local server = assert(socket.bind("127.0.0.1", 0)); server:settimeout(5)
+  local _, tcp_port = server:getsockname()
+  local client = assert(socket.connect("127.0.0.1", tcp_port)); client:settimeout(5)
+  local peer = assert(server:accept()); peer:settimeout(5)
+  assert(client:send("stream\n"))
+  io.write(tostring(datagram), " ", tostring(peer:receive()))')
+printf "%s\n" "round trips: $got"
+[ "$got" = "datagram stream" ] || fail "UDP and TCP round trips on 127.0.0.1: $got"
+
+rock_dir=$scratch/tree/lib/luarocks/rocks-$version/luasocket/3.1.0-1
+if [ -f "$rock_dir/test/mimetest.lua" ]; then
+  got=$(cd "$rock_dir/test" && LUA_PATH=$tree_path LUA_CPATH=$tree_cpath \
+    "$wine" "$scratch/lua/lua.exe" mimetest.lua 2>&1 | tr -d '\r') || true
+  echo "$got" | tail -n 1
+  echo "$got" | grep -q "^done in " || fail "LuaSocket's mimetest.lua: $got"
+else
+  fail "no test/mimetest.lua in the installed LuaSocket"
+fi
+
+(cd "$scratch/packed" && luarocks pack util-windows) | tail -n 1
+rock=$(ls "$scratch"/packed/*.rock 2>/dev/null | head -n 1)
+if [ -n "$rock" ] && /usr/bin/python3 -c 'import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1]); names = z.namelist()
+assert any(n.endswith(".rockspec") for n in names), "no rockspec in the packed rock"
+sys.stdout.buffer.write(z.read("lib/util/windows.dll"))' "$rock" > "$scratch/packed.dll"; then
+  cmp "$scratch/packed.dll" "$module" && echo "packed again: the same windows.dll" ||
+    fail "luarocks pack gave another windows.dll"
+else
+  fail "luarocks pack gave no rock with a rockspec and lib/util/windows.dll"
+fi
+
+# A LuaSocket the user installs later, 3.1.0-2 from a server of its own.
+mkdir "$scratch/later" "$scratch/later-rock"
+ours=$(ls "$server"/luasocket-*.rock)
+(cd "$scratch/later-rock" && cmake -E tar xf "$ours")
+sed 's/^version = "3.1.0-1"/version = "3.1.0-2"/' "$scratch/later-rock/luasocket-3.1.0-1.rockspec" \
+  > "$scratch/later-rock/luasocket-3.1.0-2.rockspec"
+entries=$(cd "$scratch/later-rock" && find . -type f ! -name rock_manifest ! -name 'luasocket-*.rockspec' |
+  sed 's|^\./||' | while read -r f; do printf '%s=%s\n' "$f" "$scratch/later-rock/$f"; done)
+later_rock=$scratch/later/$(basename "$ours" | sed 's/3.1.0-1/3.1.0-2/')
+# shellcheck disable=SC2086
+env -u LUA_INIT /usr/bin/python3 "$source_dir/tools/make_rock.py" "$later_rock" "$source_dir" \
+  luasocket-3.1.0-2.rockspec="$scratch/later-rock/luasocket-3.1.0-2.rockspec" $entries
+# Debian's own luarocks-admin, with none of the Windows LuaRocks' settings.
+env -u LUA_INIT -u LUA_PATH -u LUA_CPATH -u LUAROCKS_CONFIG luarocks-admin make_manifest \
+  "$scratch/later" > /dev/null
+out=$(luarocks --only-server="$(w "$scratch/later")" install luasocket)
+printf "%s\n" "$out" | tail -n 2
+printf "%s\n" "$out" | grep -q "^luasocket 3.1.0-2 is now installed" || fail "the user's LuaSocket not installed"
+if printf "%s\n" "$out" | grep -qi "conflict\|warning\|error"; then fail "the user's LuaSocket: $out"; fi
+got=$(in_tree 'io.write(require("util.windows").version, "|", require("mime.core")._VERSION)')
+[ "$got" = "-3.14|$MIME_VERSION" ] || fail "after the user's LuaSocket: $got"
+
+out=$(luarocks remove util-windows)
+printf "%s\n" "$out" | tail -n 1
+[ ! -e "$scratch/tree/lib/lua/$version/util" ] || [ -z "$(ls -A "$scratch/tree/lib/lua/$version/util")" ] ||
+  fail "remove left $(ls "$scratch/tree/lib/lua/$version/util")"
+got=$(in_tree 'io.write(tostring(pcall(require, "util.windows")), "|", require("mime.core")._VERSION)')
+case "$got" in false*"|$MIME_VERSION") echo "removed: util.windows no longer loads; LuaSocket stays" ;;
+  *) fail "after remove: $got" ;; esac
+
+if [ -n "$wrong" ]; then
+  mkdir "$scratch/wrong"
+  config "$scratch/wrong" "$scratch/wrong.lua"
+  LUAROCKS_CONFIG=$(w "$scratch/wrong.lua")
+  luarocks --only-server="$(w "$wrong")" install util-windows --deps-mode none | tail -n 1
+  paths=$(luarocks path)
+  tree_path=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_PATH=//p')
+  tree_cpath=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_CPATH=//p')
+  got=$(in_tree 'local ok, e = pcall(require, "util.windows") io.write(ok and "loaded" or e)')
+  printf "%s\n" "another Lua's rock: $got"
+  case "$got" in *"error loading module 'util.windows'"*"Module not found."*) ;;
+    *) fail "another Lua's rock in this tree: $got" ;; esac
+fi
+exit $status

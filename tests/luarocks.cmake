@@ -1,0 +1,59 @@
+# Windows LuaRocks under Wine, offline, installing the binary rocks of each
+# Windows Lua (cmake/WindowsRocks.cmake) with no compiler: LuaRocks from
+# Debian's luarocks source, run by that Lua's lua.exe, with lfs cross-built
+# from Debian's lua-filesystem source and 7-Zip's 7za.exe from Debian's 7zip
+# source. What each test does is in checks/luarocks_windows.sh.
+#
+# Included by tests/windows.cmake, whose wine_test() and windows_luas it
+# uses, with the rock targets rocks_lua<version>.
+extract_debian_source(luarocks luarocks_root)
+# What socket.core reports, from the source it is built from.
+file(STRINGS "${luasocket_root}/src/luasocket.h" line REGEX "define LUASOCKET_VERSION")
+string(REGEX REPLACE ".*\"(.*)\".*" "\\1" SOCKET_VERSION "${line}")
+extract_debian_source(lua-filesystem lfs_root)
+extract_debian_source(7zip sevenzip_root)
+
+# 7za.exe, with 7-Zip's own makefile for MinGW and the cross compilers.
+set(sevenzip_build ${CMAKE_BINARY_DIR}/7zip-build)
+set(sevenzip ${CMAKE_BINARY_DIR}/luarocks/7za.exe)
+set(cross ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-)
+add_custom_command(OUTPUT ${sevenzip}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${sevenzip_build}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${sevenzip_root} ${sevenzip_build}
+  COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS
+    make -C ${sevenzip_build}/CPP/7zip/Bundles/Alone -f makefile.gcc -j 8 -s
+    IS_MINGW=1 MY_ARCH= LDFLAGS_STATIC_2=-static
+    CC=${cross}gcc CXX=${cross}g++ RC=${cross}windres
+  COMMAND ${CMAKE_COMMAND} -E copy ${sevenzip_build}/CPP/7zip/Bundles/Alone/_o/7za.exe ${sevenzip}
+  DEPENDS ${_7ZIP_DEBIAN_STAMP}
+  VERBATIM)
+add_custom_target(sevenzip_windows ALL DEPENDS ${sevenzip})
+
+# The shim that makes Windows LuaRocks' folder tests work under Wine.
+set(luarocks_shim ${CMAKE_CURRENT_SOURCE_DIR}/luarocks/wine_shim.lua)
+
+foreach(version ${windows_luas})
+  set(lua lua${version})
+  get_target_property(folder ${lua} LUA_FOLDER)
+  get_target_property(lua_dll ${lua} LUA_DLL)
+  # lfs for this Lua, which LuaRocks' Windows side needs.
+  add_library(lfs_lua${version} MODULE ${lfs_root}/src/lfs.c)
+  target_link_libraries(lfs_lua${version} PRIVATE ${lua})
+  target_compile_options(lfs_lua${version} PRIVATE -O2 -w)
+  target_link_options(lfs_lua${version} PRIVATE -static-libgcc)
+  set_target_properties(lfs_lua${version} PROPERTIES PREFIX "" OUTPUT_NAME lfs
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/luarocks/lua${version}
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/luarocks/lua${version})
+  get_target_property(server rocks_lua${version} SERVER)
+  set(wrong)
+  if(NOT version VERSION_EQUAL first_lua)
+    get_target_property(wrong rocks_lua${first_lua} SERVER)
+  endif()
+  wine_test(wine.luarocks.lua${version} wine
+    ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_PROGRAM}
+      ${version} ${folder}/lua.exe ${folder}/${lua_dll}
+      ${CMAKE_BINARY_DIR}/luarocks/lua${version} ${luarocks_root}/src ${sevenzip}
+      ${luarocks_shim} ${server} $<TARGET_FILE:util_windows_lua${version}>
+      ${CMAKE_SOURCE_DIR} ${wrong})
+endforeach()
