@@ -49,7 +49,7 @@ foreach(version ${windows_luas})
   if(NOT version VERSION_EQUAL first_lua)
     get_target_property(wrong rocks_lua${first_lua} SERVER)
   endif()
-  wine_test(wine.luarocks.lua${version} wine
+  wine_test(wine.luarocks.lua${version} wine_rocks
     ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_PROGRAM}
       ${version} ${folder}/lua.exe ${folder}/${lua_dll}

@@ -50,10 +50,12 @@ else()
 endif()
 function(add_wine_prefix prefix)
   set(folder ${CMAKE_BINARY_DIR}/wineprefix)
+  if(NOT prefix STREQUAL "wine")
+    set(folder ${folder}-${prefix})
+  endif()
   if(ARGN)
     list(GET ARGN 0 dll)
     list(GET ARGN 1 override)
-    set(folder ${folder}-${prefix})
     set(install ${dll} ${system_folder})
   endif()
   wine_environment(env ${folder} ${override})
@@ -91,13 +93,17 @@ endforeach()
 add_wine_prefix(wine)
 add_wine_prefix(wine_dns $<TARGET_FILE:fake_dnsapi> dnsapi=n,b)
 add_wine_prefix(wine_nodns $<TARGET_FILE:dnsapi_without_query> dnsapi=n,b)
+# The LuaRocks tests' own, so that their many Windows processes do not queue
+# at the one wineserver of the others.
+add_wine_prefix(wine_rocks)
 
 # What a change in one prefix does to the others: nothing.
 get_property(prefix_folders GLOBAL PROPERTY wine_prefix_folders)
 wine_test(wine.prefixes_apart wine_dns
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/prefixes_apart.sh ${WINE_PROGRAM}
     ${WINE_TEMPLATE} ${system_folder} ${prefix_folders})
-set_tests_properties(wine.prefixes_apart PROPERTIES FIXTURES_REQUIRED "wine;wine_dns;wine_nodns")
+set_tests_properties(wine.prefixes_apart PROPERTIES
+  FIXTURES_REQUIRED "wine;wine_dns;wine_nodns;wine_rocks")
 
 # The Lua licence of a row, as its lua.h states it, for the kit's notices.
 function(lua_licence lua out)

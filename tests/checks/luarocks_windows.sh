@@ -19,7 +19,9 @@ wine=$1 version=$2 lua_exe=$3 lua_dll=$4 lfs_dir=$5 luarocks_src=$6 sevenzip=$7 
 server=$9 module=${10} source_dir=${11} wrong=${12:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-w() { winepath -w "$1"; }
+# A path as Windows programs under Wine see it, through its Z: drive, the
+# file system's root (winepath would start Wine for each).
+w() { printf 'Z:%s' "$1" | tr / '\\'; }
 status=0
 fail() { echo "FAIL $*"; status=1; }
 
