@@ -4,8 +4,8 @@
 # from Debian's lua-filesystem source and 7-Zip's 7za.exe from Debian's 7zip
 # source. What each test does is in checks/luarocks_windows.sh.
 #
-# Included by tests/windows.cmake, whose wine_test() and windows_luas it
-# uses, with the rock targets rocks_lua<version>.
+# Included by tests/windows.cmake, whose add_wine_prefix(), wine_test() and
+# windows_luas it uses, with the rock targets rocks_lua<version>.
 extract_debian_source(luarocks luarocks_root)
 # What socket.core reports, from the source it is built from.
 file(STRINGS "${luasocket_root}/src/luasocket.h" line REGEX "define LUASOCKET_VERSION")
@@ -49,7 +49,8 @@ foreach(version ${windows_luas})
   if(NOT version VERSION_EQUAL first_lua)
     get_target_property(wrong rocks_lua${first_lua} SERVER)
   endif()
-  wine_test(wine.luarocks.lua${version} wine_rocks
+  add_wine_prefix(wine_rocks_lua${version})
+  wine_test(wine.luarocks.lua${version} wine_rocks_lua${version}
     ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_PROGRAM}
       ${version} ${folder}/lua.exe ${folder}/${lua_dll}

@@ -24,8 +24,9 @@ add_custom_command(OUTPUT ${ptyrun}
 add_custom_target(host_ptyrun ALL DEPENDS ${ptyrun})
 
 # wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
-# run in the Wine prefix of the fixture PREFIX (wine, wine_dns or
-# wine_nodns, below), with that prefix's environment and then its own.
+# run in the Wine prefix of the fixture PREFIX (wine, wine_dns, wine_nodns,
+# wine_kit, wine_<host> and wine_rocks_<Lua>, below), with that prefix's
+# environment and then its own.
 function(wine_test name prefix)
   cmake_parse_arguments(PARSE_ARGV 2 test "" "" "ENVIRONMENT;COMMAND")
   add_test(NAME ${name} COMMAND ${test_COMMAND})
@@ -61,6 +62,7 @@ function(add_wine_prefix prefix)
   wine_environment(env ${folder} ${override})
   set_property(GLOBAL PROPERTY ${prefix}_environment "${env}")
   set_property(GLOBAL APPEND PROPERTY wine_prefix_folders ${folder})
+  set_property(GLOBAL APPEND PROPERTY wine_prefixes ${prefix})
   add_test(NAME ${prefix}.start
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_start.sh ${WINE_PROGRAM}
       ${WINE_TEMPLATE} ${install})
@@ -93,17 +95,12 @@ endforeach()
 add_wine_prefix(wine)
 add_wine_prefix(wine_dns $<TARGET_FILE:fake_dnsapi> dnsapi=n,b)
 add_wine_prefix(wine_nodns $<TARGET_FILE:dnsapi_without_query> dnsapi=n,b)
-# The LuaRocks tests' own, so that their many Windows processes do not queue
-# at the one wineserver of the others.
-add_wine_prefix(wine_rocks)
+# Each prefix has a wineserver of its own, which serves its programs one
+# request at a time: the tests are spread over several, so that they do not
+# all queue at one. The kits, which start many programs, have theirs; each
+# host has one (below), and each LuaRocks test (luarocks.cmake).
+add_wine_prefix(wine_kit)
 
-# What a change in one prefix does to the others: nothing.
-get_property(prefix_folders GLOBAL PROPERTY wine_prefix_folders)
-wine_test(wine.prefixes_apart wine_dns
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/prefixes_apart.sh ${WINE_PROGRAM}
-    ${WINE_TEMPLATE} ${system_folder} ${prefix_folders})
-set_tests_properties(wine.prefixes_apart PROPERTIES
-  FIXTURES_REQUIRED "wine;wine_dns;wine_nodns;wine_rocks")
 
 # The Lua licence of a row, as its lua.h states it, for the kit's notices.
 function(lua_licence lua out)
@@ -192,6 +189,7 @@ ${licence}")
       LUA_DLL ${lua_dll})
     list(APPEND windows_hosts ${host})
     list(APPEND row_hosts ${host})
+    add_wine_prefix(wine_${host})
   endforeach()
   set_target_properties(${lua} PROPERTIES LUA_HOSTS "${row_hosts}")
 endforeach()
@@ -260,7 +258,7 @@ function(add_windows_lua_test name script child command environment helpers)
       set(run ${WINE_PROGRAM} ${interpreter} ${lua_dir}/${script}.lua)
     endif()
     host_environment(${host} env)
-    wine_test(wine.${host}.${name} wine ENVIRONMENT ${env} ${environment}
+    wine_test(wine.${host}.${name} wine_${host} ENVIRONMENT ${env} ${environment}
       COMMAND ${command} ${run} ${ARGN})
   endforeach()
 endfunction()
@@ -282,7 +280,7 @@ foreach(host ${windows_hosts})
   get_target_property(folder host_${host} FOLDER)
   set(tests ${folder}/windows_tests.exe)
   host_environment(${host} env)
-  wine_test(wine.${host}.console_buffers wine ENVIRONMENT ${env}
+  wine_test(wine.${host}.console_buffers wine_${host} ENVIRONMENT ${env}
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/on_terminal.sh ${WINE_PROGRAM} ${tests} console)
   wine_test(wine_dns.${host}.scripted wine_dns ENVIRONMENT ${env}
     COMMAND ${WINE_PROGRAM} ${tests} dns)
@@ -432,7 +430,7 @@ ${host_list}  },
     set(scenarios ${kit_scenarios})
   endif()
   foreach(scenario ${scenarios})
-    wine_test(wine.kit.lua${version}.${scenario} wine ENVIRONMENT "PTYRUN=${ptyrun}"
+    wine_test(wine.kit.lua${version}.${scenario} wine_kit ENVIRONMENT "PTYRUN=${ptyrun}"
       COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
         ${zip_file} ${host_count} ${scenario})
   endforeach()
@@ -475,6 +473,14 @@ foreach(version ${windows_luas})
       ${CMAKE_TOOLCHAIN_FILE} ${root}/src ${folder}/lua.exe ${version} ${WINE_PROGRAM})
 endforeach()
 include(luarocks.cmake)
+
+# What a change in one prefix does to the others: nothing.
+get_property(prefix_folders GLOBAL PROPERTY wine_prefix_folders)
+get_property(prefixes GLOBAL PROPERTY wine_prefixes)
+wine_test(wine.prefixes_apart wine_dns
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/prefixes_apart.sh ${WINE_PROGRAM}
+    ${WINE_TEMPLATE} ${system_folder} ${prefix_folders})
+set_tests_properties(wine.prefixes_apart PROPERTIES FIXTURES_REQUIRED "${prefixes}")
 
 add_test(NAME configure.msvc_refused
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/msvc_refused.sh ${CMAKE_SOURCE_DIR})

@@ -25,8 +25,10 @@ wine=$1 template=$2
 shift 2
 "${wine}server" -k 2>/dev/null || true
 mkdir -p "$(dirname "$template")"
+# The template is made under an exclusive lock, and cloned under a shared
+# one, so that the clones of many prefixes go side by side.
 flock "$template.lock" sh -eu -c '
-  wine=$1 template=$2 prefix=$3
+  wine=$1 template=$2
   version=$("$wine" --version)
   if [ "$(cat "$template.ready" 2>/dev/null)" != "$version" ]; then
     rm -rf "$template" "$template.ready"
@@ -34,12 +36,15 @@ flock "$template.lock" sh -eu -c '
     WINEPREFIX=$template "${wine}server" -w
     echo "$version" > "$template.ready"
   fi
+' - "$wine" "$template"
+flock -s "$template.lock" sh -eu -c '
+  template=$1 prefix=$2
   rm -rf "$prefix"
   cp -al "$template" "$prefix"
-  cd "$prefix"
+  cd "$template"
   find . -type f ! -iregex ".*\.\(dll\|exe\|sys\|drv\|nls\|ocx\|acm\|tlb\|ds\|ax\|cpl\|vxd\|com\|mod\|msstyles\)" \
-    -exec sh -c "for f; do cp -p \"\$f\" \"\$f.copy\" && mv -f \"\$f.copy\" \"\$f\"; done" - {} +
-' - "$wine" "$template" "$WINEPREFIX"
+    -print0 | xargs -0 cp -p --parents --remove-destination -t "$prefix"
+' - "$template" "$WINEPREFIX"
 # setsid -w waits for wineserver, which returns once its daemon is ready:
 # without it, under load, wineboot could start a server of its own first, one
 # that ends whenever the prefix is idle, and ours would not start at all.
