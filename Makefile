@@ -143,12 +143,8 @@ TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)
 test: deps build checked dist
 	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target \
 	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
-	for zip in dist/*.zip; do \
-	  case $$zip in *-tests.zip) ;; *) sh tests/checks/zip.sh $$zip || exit 1 ;; esac; \
-	  /usr/bin/python3 tests/checks/notices.py $$zip $(SOURCES) . && \
-	  /usr/bin/python3 tests/checks/texts.py $$zip || exit 1; \
-	done
-	cd dist && sha256sum -c SHA256SUMS
+	ls dist/*.zip | xargs -P $(JOBS) -I ZIP sh tests/checks/dist_zip.sh ZIP $(SOURCES)
+	cd dist && sha256sum -c --quiet SHA256SUMS
 
 CTEST_TARGETS = $(addprefix ctest-,$(TEST_TREES))
 REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))

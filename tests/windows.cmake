@@ -100,6 +100,7 @@ add_wine_prefix(wine_nodns $<TARGET_FILE:dnsapi_without_query> dnsapi=n,b)
 # all queue at one. The kits, which start many programs, have theirs; each
 # host has one (below), and each LuaRocks test (luarocks.cmake).
 add_wine_prefix(wine_kit)
+add_wine_prefix(wine_kit_no_console)
 
 
 # The Lua licence of a row, as its lua.h states it, for the kit's notices.
@@ -426,18 +427,19 @@ ${host_list}  },
   if(version STREQUAL first_lua)
     set(scenarios ${kit_scenarios})
   endif()
+  # Wine now and then fails to start a console program from a kit run
+  # without a console while another kit run goes on in the prefix (seen
+  # three times in about fifteen runs, and once as a hang of both): that
+  # run has a prefix of its own.
   foreach(scenario ${scenarios})
-    wine_test(wine.kit.lua${version}.${scenario} wine_kit ENVIRONMENT "PTYRUN=${ptyrun}"
+    set(prefix wine_kit)
+    if(scenario STREQUAL "no_console")
+      set(prefix wine_kit_no_console)
+    endif()
+    wine_test(wine.kit.lua${version}.${scenario} ${prefix} ENVIRONMENT "PTYRUN=${ptyrun}"
       COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
         ${zip_file} ${host_count} ${scenario})
   endforeach()
-  # Wine now and then fails to start a console program from a kit run
-  # without a console while another such run goes on in the prefix (seen
-  # three times in about fifteen runs): one at a time.
-  if(TEST wine.kit.lua${version}.no_console)
-    set_tests_properties(wine.kit.lua${version}.no_console PROPERTIES
-      RESOURCE_LOCK wine_without_console)
-  endif()
 endfunction()
 foreach(version ${windows_luas})
   add_test_kit(${version})

@@ -102,7 +102,8 @@ if [ "$scenario" = leftovers ]; then
   expect "leaves the folders that are not its own" \
     [ "$(ls -A "$temp" | tr '\n' ' ')" = "util-windows-2-1 util-windows-3-1 " ]
 else
-  expect "leaves its TEMP empty" [ -z "$(ls -A "$temp")" ]
+  expect "leaves its TEMP empty: $(cd "$temp" && find . -mindepth 1 | head -5 | tr '\n' ' ')" \
+    [ -z "$(ls -A "$temp")" ]
 fi
 case "$scenario" in
   console|file|leftovers)

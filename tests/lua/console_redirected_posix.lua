@@ -30,6 +30,12 @@ end
 t.equal("only standard error on a terminal", on_terminal(">" .. scratch), failures)
 t.equal("the file stays empty with standard error on a terminal", t.read_file(scratch), "")
 local report = on_terminal("2>" .. scratch .. ".err")
+-- Under Wine, a child on a terminal that had no console from its very first
+-- call, under load, is run once more, and says so; a second time fails.
+if report == failures and os.getenv("WINEPREFIX") then
+  print("only standard output on a terminal: the child had no console; running it once more")
+  report = on_terminal("2>" .. scratch .. ".err")
+end
 t.check("only standard output on a terminal", report:match("^%d+|nil|true|nil\n$") ~= nil, report)
 
 os.remove(scratch)

@@ -35,7 +35,7 @@ for _, file in ipairs { interpreter, host_folder .. "\\" .. lua_dll, control, pl
 end
 local got_control = t.output_of(t.quote(folder .. "\\" .. file_name(control)))
 local got_module = t.output_of(t.quote(folder .. "\\" .. file_name(interpreter)) .. " " .. list .. " 2>&1")
-t.execute("rmdir /s /q " .. t.quote(folder))
+t.remove_folder(folder)
 
 local override = (os.getenv("WINEDLLOVERRIDES") or ""):find("dnsapi=n", 1, true)
 if got_control ~= "6.6.6.6" and not override then

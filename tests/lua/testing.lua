@@ -82,9 +82,22 @@ function testing.execute(command)
   local status = os.execute(shell_line(command))
   return status == 0 or status == true
 end
+-- Waits about that many seconds, without starting a program.
+local function pause(seconds)
+  local start = os.clock()
+  repeat until os.clock() - start >= seconds
+end
 -- What the command writes on standard output, without the last newline.
+-- Under load, Wine now and then fails to start the shell at all, and
+-- io.popen gives nil: it is tried again, a few times.
 function testing.output_of(command)
-  local pipe = io.popen(shell_line(command))
+  local pipe, why
+  for _ = 1, 5 do
+    pipe, why = io.popen(shell_line(command))
+    if pipe then break end
+    pause(0.2)
+  end
+  if not pipe then error("could not run " .. command .. ": " .. tostring(why)) end
   local text = pipe:read("*a")
   pipe:close()
   return (text:gsub("\r\n", "\n"):gsub("\n$", ""))
@@ -120,9 +133,24 @@ function testing.scratch_name()
   scratch_count = scratch_count + 1
   return scratch_folder .. "\\" .. scratch_count
 end
+-- Removes a folder and all in it. A program that has just ended may still
+-- hold its files for a moment under load, as Wine ends processes
+-- asynchronously, so the removal is tried again for up to five seconds.
+-- Whether it is there is asked of io.open, which fails on a folder with
+-- errno 13 and on nothing with 2, and so starts no further program.
+function testing.remove_folder(folder)
+  for _ = 1, 50 do
+    testing.execute("rmdir /s /q " .. testing.quote(folder) .. " 2>nul")
+    local file, _, code = io.open(folder, "rb")
+    if file then file:close() elseif code == 2 then return true end
+    pause(0.1)
+  end
+  return false
+end
+
 function testing.remove_scratch()
   if marker then marker:close() end
-  if scratch_folder then testing.execute("rmdir /s /q " .. testing.quote(scratch_folder)) end
+  if scratch_folder then testing.remove_folder(scratch_folder) end
   scratch_folder, marker = nil, nil
 end
 
@@ -139,7 +167,7 @@ function testing.remove_leftovers(temp)
     local path = folder .. "\\" .. marker_name
     if name:sub(1, #scratch_prefix) == scratch_prefix and testing.read_file(path) == marker_text
         and os.remove(path) then
-      testing.execute("rmdir /s /q " .. testing.quote(folder))
+      testing.remove_folder(folder)
       removed = removed + 1
     end
   end

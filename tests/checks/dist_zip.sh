@@ -1,0 +1,16 @@
+#!/bin/sh
+# dist_zip.sh ZIP SOURCES
+# The checks `make test` runs on each zip of dist/: its files and texts
+# (zip.sh, but for a test kit), the notices for every binary in it
+# (notices.py) and its READMEs' layout (texts.py). Their output comes out in
+# one piece, so that zips checked side by side do not mix their lines.
+zip=$1 sources=$2
+checks=$(dirname "$0")
+out=$( {
+  case $zip in *-tests.zip) ;; *) sh "$checks/zip.sh" "$zip" || exit 1 ;; esac
+  /usr/bin/python3 "$checks/notices.py" "$zip" "$sources" . &&
+    /usr/bin/python3 "$checks/texts.py" "$zip"
+} 2>&1 )
+status=$?
+printf '%s\n' "$out"
+exit $status
