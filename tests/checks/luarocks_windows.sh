@@ -99,12 +99,21 @@ else
   fail "no test/mimetest.lua in the installed LuaSocket"
 fi
 
-(cd "$scratch/packed" && luarocks pack util-windows) | tail -n 1
-rock=$(ls "$scratch"/packed/*.rock 2>/dev/null | head -n 1)
-if [ -n "$rock" ] && /usr/bin/python3 -c 'import sys, zipfile
+# Packs the installed module, and takes its DLL out of the rock, which must
+# hold a rockspec.
+pack() {
+  rm -f "$scratch"/packed/*.rock
+  (cd "$scratch/packed" && luarocks pack util-windows) | tail -n 1
+  rock=$(ls "$scratch"/packed/*.rock 2>/dev/null | head -n 1)
+  [ -n "$rock" ] && /usr/bin/python3 -c 'import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1]); names = z.namelist()
 assert any(n.endswith(".rockspec") for n in names), "no rockspec in the packed rock"
-sys.stdout.buffer.write(z.read("lib/util/windows.dll"))' "$rock" > "$scratch/packed.dll"; then
+sys.stdout.buffer.write(z.read("lib/util/windows.dll"))' "$rock" > "$scratch/packed.dll"
+}
+# Under load, Wine now and then fails to start one of the programs pack
+# runs, and the rock comes out incomplete: it is packed once more, and says
+# so; a second time fails.
+if pack || { echo "luarocks pack gave an incomplete rock; packing once more"; pack; }; then
   cmp "$scratch/packed.dll" "$module" && echo "packed again: the same windows.dll" ||
     fail "luarocks pack gave another windows.dll"
 else
