@@ -152,9 +152,14 @@ REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
 # A test that hangs fails after TEST_TIMEOUT seconds, rather than hold the
 # run: far longer than any test takes, even on two cores.
 TEST_TIMEOUT ?= 300
+# The two Windows trees run side by side, and Wine starts programs less
+# reliably the more run at once (a program now and then never starts, under
+# load): each runs half as many tests at a time.
+WINE_JOBS = $(shell echo $$(( ($(JOBS) + 1) / 2 )))
+ctest-build-win%: JOBS_HERE = $(WINE_JOBS)
 $(CTEST_TARGETS): ctest-%:
 	@echo "== ctest in $*"
-	@cd $* && ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
+	@cd $* && ctest --output-on-failure -j $(or $(JOBS_HERE),$(JOBS)) --timeout $(TEST_TIMEOUT)
 
 # A clean build in another folder gives the same DLLs and zip.
 reproducible-win32: TOOLCHAIN = cmake/mingw-i686.cmake
