@@ -53,6 +53,17 @@ LUAROCKS_CONFIG=$(w "$scratch/config.lua")
 luarocks() {
   "$wine" "$scratch/lua/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" "$@" 2>&1 | tr -d '\r'
 }
+# An install whose 7za Wine failed to start, under load ("Failed unpacking
+# rock file"), is tried once more, and says so; a second time fails.
+install() {
+  result=$(luarocks "$@")
+  case "$result" in *"Failed unpacking rock file"*)
+    printf '%s\n' "$result" | grep "^Error"
+    echo "luarocks could not unpack a rock; installing once more"
+    result=$(luarocks "$@") ;;
+  esac
+  printf '%s\n' "$result"
+}
 # Lua in the tree's paths: `luarocks path` gives them as SET lines.
 paths=$(luarocks path)
 tree_path=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_PATH=//p')
@@ -61,7 +72,7 @@ in_tree() {  # CHUNK: runs it in the user's Lua with the tree's paths
   LUA_PATH=$tree_path LUA_CPATH=$tree_cpath "$wine" "$scratch/lua/lua.exe" -e "$1" 2>&1 | tr -d '\r'
 }
 
-out=$(luarocks --only-server="$(w "$server")" install util-windows)
+out=$(install --only-server="$(w "$server")" install util-windows)
 printf "%s\n" "$out"
 printf "%s\n" "$out" | grep -q "^util-windows .* is now installed" || fail "util-windows not installed"
 printf "%s\n" "$out" | grep -q "^luasocket .* is now installed" || fail "luasocket not installed with it"
@@ -135,7 +146,7 @@ env -u LUA_INIT /usr/bin/python3 "$source_dir/tools/make_rock.py" "$later_rock" 
 # Debian's own luarocks-admin, with none of the Windows LuaRocks' settings.
 env -u LUA_INIT -u LUA_PATH -u LUA_CPATH -u LUAROCKS_CONFIG luarocks-admin make_manifest \
   "$scratch/later" > /dev/null
-out=$(luarocks --only-server="$(w "$scratch/later")" install luasocket)
+out=$(install --only-server="$(w "$scratch/later")" install luasocket)
 printf "%s\n" "$out" | tail -n 2
 printf "%s\n" "$out" | grep -q "^luasocket 3.1.0-2 is now installed" || fail "the user's LuaSocket not installed"
 if printf "%s\n" "$out" | grep -qi "conflict\|warning\|error"; then fail "the user's LuaSocket: $out"; fi
@@ -154,7 +165,7 @@ if [ -n "$wrong" ]; then
   mkdir "$scratch/wrong"
   config "$scratch/wrong" "$scratch/wrong.lua"
   LUAROCKS_CONFIG=$(w "$scratch/wrong.lua")
-  luarocks --only-server="$(w "$wrong")" install util-windows --deps-mode none | tail -n 1
+  install --only-server="$(w "$wrong")" install util-windows --deps-mode none | tail -n 1
   paths=$(luarocks path)
   tree_path=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_PATH=//p')
   tree_cpath=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_CPATH=//p')
