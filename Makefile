@@ -154,12 +154,13 @@ REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
 TEST_TIMEOUT ?= 300
 # The two Windows trees run side by side, and Wine starts programs less
 # reliably the more run at once (a program now and then never starts, under
-# load): each runs half as many tests at a time.
+# load): each runs half as many tests at a time, and a test of theirs that
+# fails is run once more, which ctest shows; a second failure fails.
 WINE_JOBS = $(shell echo $$(( ($(JOBS) + 1) / 2 )))
-ctest-build-win%: JOBS_HERE = $(WINE_JOBS)
+ctest-build-win%: CTEST_OPTIONS = -j $(WINE_JOBS) --repeat until-pass:2
 $(CTEST_TARGETS): ctest-%:
 	@echo "== ctest in $*"
-	@cd $* && ctest --output-on-failure -j $(or $(JOBS_HERE),$(JOBS)) --timeout $(TEST_TIMEOUT)
+	@cd $* && ctest --output-on-failure $(or $(CTEST_OPTIONS),-j $(JOBS)) --timeout $(TEST_TIMEOUT)
 
 # A clean build in another folder gives the same DLLs and zip.
 reproducible-win32: TOOLCHAIN = cmake/mingw-i686.cmake

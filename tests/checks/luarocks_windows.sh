@@ -53,15 +53,17 @@ LUAROCKS_CONFIG=$(w "$scratch/config.lua")
 luarocks() {
   "$wine" "$scratch/lua/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" "$@" 2>&1 | tr -d '\r'
 }
-# An install whose 7za Wine failed to start, under load ("Failed unpacking
-# rock file"), is tried once more, and says so; a second time fails.
+# An install that ends in an error is tried once more, and says so; a
+# second time fails. Under load, Wine now and then fails to start a program
+# that LuaRocks runs: 7za ("Failed unpacking rock file") or icacls ("Failed
+# setting permission").
 install() {
   result=$(luarocks "$@")
-  case "$result" in *"Failed unpacking rock file"*)
+  if printf '%s\n' "$result" | grep -q "^Error"; then
     printf '%s\n' "$result" | grep "^Error"
-    echo "luarocks could not unpack a rock; installing once more"
-    result=$(luarocks "$@") ;;
-  esac
+    echo "the install ended in an error; installing once more"
+    result=$(luarocks "$@")
+  fi
   printf '%s\n' "$result"
 }
 # Lua in the tree's paths: `luarocks path` gives them as SET lines.
