@@ -313,7 +313,7 @@ foreach(version ${windows_luas})
     endif()
   endforeach()
 endforeach()
-list(GET windows_luas 0 first_lua)
+get_target_property(first_lua ${WINDOWS_DEFAULT_LUA} LUA_VERSION)
 get_target_property(zip_readme zip_lua${first_lua} README)
 add_test(NAME dll.check_catches_faults
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll_faults.sh ${CMAKE_OBJCOPY}

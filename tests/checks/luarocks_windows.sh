@@ -9,7 +9,7 @@
 #   socket.core with a UDP and a TCP round trip on 127.0.0.1, and
 #   LuaSocket's own test/mimetest.lua in the installed tree;
 # - `pack util-windows` gives back a rock whose DLL is MODULE, byte for byte;
-# - a LuaSocket the user installs later (3.1.0-2, from a server of its own)
+# - a LuaSocket the user installs later (revision 2, from a server of its own)
 #   replaces ours with no conflict, and both modules still load;
 # - `remove util-windows` leaves the tree without the module, and LuaSocket;
 # - with WRONG_SERVER, another Lua's rocks: its module installs into this
@@ -102,7 +102,10 @@ got=$(in_tree 'local socket = require "socket"
 printf "%s\n" "round trips: $got"
 [ "$got" = "datagram stream" ] || fail "UDP and TCP round trips on 127.0.0.1: $got"
 
-rock_dir=$scratch/tree/lib/luarocks/rocks-$version/luasocket/3.1.0-1
+# LuaSocket's version, as its rock in SERVER names it (3.1.0).
+ours=$(ls "$server"/luasocket-*.rock)
+socket=$(basename "$ours" | sed 's/^luasocket-\([^-]*\)-1\..*/\1/')
+rock_dir=$scratch/tree/lib/luarocks/rocks-$version/luasocket/$socket-1
 if [ -f "$rock_dir/test/mimetest.lua" ]; then
   got=$(cd "$rock_dir/test" && LUA_PATH=$tree_path LUA_CPATH=$tree_cpath \
     "$wine" "$scratch/lua/lua.exe" mimetest.lua 2>&1 | tr -d '\r') || true
@@ -133,24 +136,23 @@ else
   fail "luarocks pack gave no rock with a rockspec and lib/util/windows.dll"
 fi
 
-# A LuaSocket the user installs later, 3.1.0-2 from a server of its own.
+# A LuaSocket the user installs later, revision 2 from a server of its own.
 mkdir "$scratch/later" "$scratch/later-rock"
-ours=$(ls "$server"/luasocket-*.rock)
 (cd "$scratch/later-rock" && cmake -E tar xf "$ours")
-sed 's/^version = "3.1.0-1"/version = "3.1.0-2"/' "$scratch/later-rock/luasocket-3.1.0-1.rockspec" \
-  > "$scratch/later-rock/luasocket-3.1.0-2.rockspec"
+sed "s/^version = \"$socket-1\"/version = \"$socket-2\"/" "$scratch/later-rock/luasocket-$socket-1.rockspec" \
+  > "$scratch/later-rock/luasocket-$socket-2.rockspec"
 entries=$(cd "$scratch/later-rock" && find . -type f ! -name rock_manifest ! -name 'luasocket-*.rockspec' |
   sed 's|^\./||' | while read -r f; do printf '%s=%s\n' "$f" "$scratch/later-rock/$f"; done)
-later_rock=$scratch/later/$(basename "$ours" | sed 's/3.1.0-1/3.1.0-2/')
+later_rock=$scratch/later/$(basename "$ours" | sed "s/$socket-1/$socket-2/")
 # shellcheck disable=SC2086
 env -u LUA_INIT /usr/bin/python3 "$source_dir/tools/make_rock.py" "$later_rock" "$source_dir" \
-  luasocket-3.1.0-2.rockspec="$scratch/later-rock/luasocket-3.1.0-2.rockspec" $entries
+  luasocket-$socket-2.rockspec="$scratch/later-rock/luasocket-$socket-2.rockspec" $entries
 # Debian's own luarocks-admin, with none of the Windows LuaRocks' settings.
 env -u LUA_INIT -u LUA_PATH -u LUA_CPATH -u LUAROCKS_CONFIG luarocks-admin make_manifest \
   "$scratch/later" > /dev/null
 out=$(install --only-server="$(w "$scratch/later")" install luasocket)
 printf "%s\n" "$out" | tail -n 2
-printf "%s\n" "$out" | grep -q "^luasocket 3.1.0-2 is now installed" || fail "the user's LuaSocket not installed"
+printf "%s\n" "$out" | grep -q "^luasocket $socket-2 is now installed" || fail "the user's LuaSocket not installed"
 if printf "%s\n" "$out" | grep -qi "conflict\|warning\|error"; then fail "the user's LuaSocket: $out"; fi
 got=$(in_tree 'io.write(require("util.windows").version, "|", require("mime.core")._VERSION)')
 [ "$got" = "-3.14|$MIME_VERSION" ] || fail "after the user's LuaSocket: $got"
