@@ -28,7 +28,7 @@ function(lua_test script)
       message(FATAL_ERROR "tests/scripts.cmake: ${row}: a row the kit runs says what it "
         "CHECKS, for the kit's README")
     endif()
-    set_property(GLOBAL APPEND PROPERTY kit_checks "${row_CHECKS}")
+    set_property(GLOBAL APPEND PROPERTY kit_checks "${script}: ${row_CHECKS}")
   endif()
   if(NOT row_NAME)
     set(row_NAME ${script})

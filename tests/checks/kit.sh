@@ -16,7 +16,10 @@
 #   no_load      a module DLL that does not load: one failure per host, the
 #                rest not run
 #   no_override  Wine left to prefer its own dnsapi.dll: the plant proves
-#                nothing, so the check that rests on it is not run
+#                nothing, so the two checks that rest on it are not run
+#   no_mime      the package folder without mime\: the script that needs it
+#                stops, which counts as one failure per host, and the rest
+#                of its checks as not run
 #   leftovers    TEMP holds scratch folders of stopped runs, which the kit
 #                removes, and folders like them that are not the kit's,
 #                which it leaves
@@ -70,6 +73,9 @@ fi
 if [ "$scenario" = no_load ]; then
   printf 'MZ, but not a DLL' > "$dir/kit/$folder/$package/util/windows.dll"
 fi
+if [ "$scenario" = no_mime ]; then
+  rm -r "$dir/kit/$folder/$package/mime"
+fi
 
 status=0
 case "$scenario" in
@@ -94,6 +100,11 @@ lines_matching() { grep -c -- "$1" "$dir/text" || true; }
 commit=$(grep -o 'at commit [0-9a-f]*' "$dir/release/$package/README.txt" | cut -d' ' -f3)
 expect "names the kit and its arch" grep -q "^util.windows .* test kit (win" "$dir/text"
 expect "names the commit, $commit" grep -q "^Built from commit $commit$" "$dir/text"
+# Every group line's counts, added up, are the closing line's.
+sum=$(sed -n 's/^.*: \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) not run$/\1 \2 \3/p' "$dir/text" |
+  awk '{ p += $1; f += $2; n += $3 } END { printf "%d passed, %d failed, %d not run", p, f, n }')
+case "$scenario" in no_temp|missing_temp) ;; *)
+  expect "the group lines add up to the closing line: $sum" [ "$sum" = "$last" ] ;; esac
 if [ "$scenario" = no_temp ]; then bits="32-bit (x86)"; else bits="64-bit (AMD64)"; fi
 expect "names Windows, $bits" grep -q "^Windows: .*, $bits$" "$dir/text"
 if [ "$scenario" = leftovers ]; then
@@ -127,7 +138,14 @@ case "$scenario" in
   no_override)
     expect "the plant's check not run, once per host, with its reason" \
       [ "$(lines_matching '^NOT RUN .* the planted DLL did not reach the control program')" = "$hosts" ]
-    expect "ends with $hosts not run: $last" ends_with "[1-9]* passed, 0 failed, $hosts not run"
+    expect "ends with $((hosts * 2)) not run: $last" ends_with "[1-9]* passed, 0 failed, $((hosts * 2)) not run"
+    expect "exits with 1" [ "$status" = 1 ] ;;
+  no_mime)
+    expect "one failure per host, on the mime script" \
+      [ "$(lines_matching '^FAIL .* mime ends with its counts')" = "$hosts" ]
+    expect "the rest of its checks not run, once per host" \
+      [ "$(lines_matching ' mime: 0 passed, 1 failed, [1-9][0-9]* not run$')" = "$hosts" ]
+    expect "ends with $hosts failed: $last" ends_with "[1-9]* passed, $hosts failed, [1-9]* not run"
     expect "exits with 1" [ "$status" = 1 ] ;;
   *) echo "unknown scenario $scenario"; exit 2 ;;
 esac

@@ -61,8 +61,19 @@ local run_folder = t.scratch_name()
 t.execute("mkdir " .. q(run_folder))
 local in_run_folder = 'set "TEMP=' .. run_folder .. '" && set "TMP=' .. run_folder .. '" && '
 
+-- A group of checks, and a line with its counts: the report's group lines
+-- add up to its closing line.
+local function group(name, run)
+  local p, f, n = t.counts()
+  run()
+  local p2, f2, n2 = t.counts()
+  print(name .. ": " .. (p2 - p) .. " passed, " .. (f2 - f) .. " failed, " .. (n2 - n) .. " not run")
+end
+
 -- Adds the counts of a test program's or script's closing line, and shows
--- its failures and what it did not run.
+-- its failures and what it did not run. One that gives no closing line
+-- (it stopped on an error) fails once, and the rest of the checks it
+-- planned count as not run, so that the total stays that of a whole run.
 local function add_report(name, text)
   for line in text:gmatch("[^\n]+") do
     if line:match("^FAIL") or line:match("^NOT RUN") then
@@ -75,12 +86,13 @@ local function add_report(name, text)
     local a, b, c = line:match("^(%d+) passed, (%d+) failed, (%d+) not run$")
     if a then p, f, n = a, b, c end
   end
-  if not p then
-    t.check(name .. " reported its result", false, text)
+  if p then
+    t.add_counts(tonumber(p), tonumber(f), tonumber(n))
     return
   end
-  t.add_counts(tonumber(p), tonumber(f), tonumber(n))
-  print(name .. ": " .. p .. " passed, " .. f .. " failed, " .. n .. " not run")
+  t.check(name .. " ends with its counts", false, text)
+  local planned = tonumber(("\n" .. text):match("\nplanned (%d+) checks") or 1)
+  t.add_counts(0, 0, math.max(planned - 1, 0))
 end
 
 -- An address list's words, sorted: a set, to compare.
@@ -94,36 +106,47 @@ end
 -- What each host runs once its module loads: the console on screen buffers,
 -- the scripts, and the servers against GetAdaptersAddresses. When the module
 -- does not load, each of them counts as one check not run.
-local steps = 2 + #kit_config.scripts
 for _, host in ipairs(hosts) do
   print("== " .. host.name .. " (" .. host.lua_version .. ")")
   local loaded = host.loaded
-  t.check(host.name .. " require \"util.windows\"", loaded == "loaded", loaded)
+  group(host.name .. " require", function()
+    t.check(host.name .. " require \"util.windows\"", loaded == "loaded", loaded)
+  end)
   if loaded ~= "loaded" then
-    t.not_run(host.name .. "'s other checks", "the module does not load", steps)
+    group(host.name .. " the other checks", function()
+      t.not_run(host.name .. "'s other checks", "the module does not load", 2 + #kit_config.scripts)
+    end)
   else
-    local report = t.scratch_name()
-    t.execute(q(kit .. host.folder .. "\\windows_tests.exe") .. " console " .. q(report))
-    add_report(host.name .. " console", t.read_file(report))
-    os.remove(report)
+    local name = host.name .. " console"
+    group(name, function()
+      local report = t.scratch_name()
+      t.execute(q(kit .. host.folder .. "\\windows_tests.exe") .. " console " .. q(report))
+      add_report(name, t.read_file(report))
+      os.remove(report)
+    end)
 
     for _, script in ipairs(kit_config.scripts) do
-      add_report(host.name .. " " .. script, t.output_of(in_run_folder .. host.lua .. " "
-        .. q(kit .. "tests\\" .. script .. ".lua") .. " 2>&1"))
+      name = host.name .. " " .. script
+      group(name, function()
+        add_report(name, t.output_of(in_run_folder .. host.lua .. " "
+          .. q(kit .. "tests\\" .. script .. ".lua") .. " 2>&1"))
+      end)
     end
 
     -- The same servers as GetAdaptersAddresses lists, as sets of addresses.
     local system = t.output_of(host.lua .. " " .. t.list_nameservers .. " 2>&1")
     local adapters = t.output_of(q(kit .. "tools\\dns_adapters.exe"))
-    if t.is_address_list(system) and t.is_address_list(adapters) then
-      t.check(host.name .. " get_nameservers and GetAdaptersAddresses agree",
-        as_set(system) == as_set(adapters),
-        "get_nameservers: {" .. system .. "}, GetAdaptersAddresses: {" .. adapters .. "}")
-    else
-      t.check(host.name .. " get_nameservers and GetAdaptersAddresses agree", false,
-        "get_nameservers: \"" .. system .. "\", GetAdaptersAddresses: \"" .. adapters .. "\"")
-    end
-    print(host.name .. " DNS servers: " .. (system == "" and "none" or system))
+    local listed = not t.is_address_list(system) and "no list" or system == "" and "none" or system
+    group(host.name .. " DNS servers (" .. listed .. ")", function()
+      name = host.name .. " get_nameservers and GetAdaptersAddresses agree"
+      if t.is_address_list(system) and t.is_address_list(adapters) then
+        t.check(name, as_set(system) == as_set(adapters),
+          "get_nameservers: {" .. system .. "}, GetAdaptersAddresses: {" .. adapters .. "}")
+      else
+        t.check(name, false, "get_nameservers: \"" .. system .. "\", GetAdaptersAddresses: \""
+          .. adapters .. "\"")
+      end
+    end)
   end
 end
 

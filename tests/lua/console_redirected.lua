@@ -4,6 +4,7 @@
 -- through the shell (sh, or cmd on Windows), and reports into a file of its
 -- own. console_redirected_posix.lua has the cases that need a POSIX shell.
 local t = require "testing"
+t.plan(4)
 local failures = "nil|GetConsoleScreenBufferInfo: 6|nil|SetConsoleTextAttribute: 6\n"
 local out, report = t.scratch_name(), t.scratch_name()
 local child = t.interpreter .. " " .. t.quote(t.dir .. "/console_child.lua") .. " " .. t.quote(report)

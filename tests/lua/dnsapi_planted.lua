@@ -8,6 +8,7 @@
 -- the plant does not reach the control program, it proves nothing, and the
 -- check is not run; with that override set, it must reach it.
 local t = require "testing"
+t.plan(3)
 local control, planted = os.getenv("DNS_CONTROL"), os.getenv("PLANTED_DNSAPI")
 if not (control and planted) then t.skip("DNS_CONTROL and PLANTED_DNSAPI name no files") end
 local interpreter = arg[-1]
@@ -39,10 +40,10 @@ t.remove_folder(folder)
 
 local override = (os.getenv("WINEDLLOVERRIDES") or ""):find("dnsapi=n", 1, true)
 if got_control ~= "6.6.6.6" and not override then
-  t.not_run("the module keeps to the system's DNS client", "the planted DLL did not reach "
+  t.not_run("the plant's two checks", "the planted DLL did not reach "
     .. "the control program, which got \"" .. got_control .. "\", so the plant proves nothing "
     .. "here (under Wine, start it with WINEDLLOVERRIDES=dnsapi=n,b in the environment of "
-    .. "the wine command)")
+    .. "the wine command)", 2)
 else
   t.equal("the control program gets the planted DLL", got_control, "6.6.6.6")
   t.check("the module keeps to the system's DNS client", got_module == system and got_module ~= "6.6.6.6",

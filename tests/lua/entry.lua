@@ -1,5 +1,6 @@
 -- Loading util.windows as a host does.
 local t = require "testing"
+t.plan(7)
 
 local w = require "util.windows"
 t.equal("require returns a table", type(w), "table")

@@ -2,6 +2,7 @@
 -- set_consolecolor) unwind through its frames under pcall, under xpcall with
 -- a handler, and inside a coroutine, and the interpreter carries on.
 local t = require "testing"
+t.plan(7)
 local w = require "util.windows"
 
 local function bad_argument(message)

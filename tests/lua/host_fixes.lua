@@ -3,6 +3,7 @@
 -- from the upstream tarball alone gets wrong; it runs on every host, since
 -- a host without the fault passes it too.
 local t = require "testing"
+t.plan(_VERSION == "Lua 5.4" and 7 or 5)  -- two of the checks are for 5.4 alone
 
 -- LuaJIT CVE-2024-25178, stack overflow handling: a stack overflow inside
 -- the error handler of a stack overflow. A patched LuaJIT reports the

@@ -2,6 +2,7 @@
 -- set, is the exact version text of the sources it was built from; without
 -- it (the system's LuaSocket) any MIME 1.0.x will do.
 local t = require "testing"
+t.plan(12)
 local mime = require "mime.core"
 
 local want = os.getenv("MIME_VERSION")

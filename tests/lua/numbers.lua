@@ -5,8 +5,11 @@
 -- Only "bad argument #1" is matched: the function's name in the message
 -- varies between runs on 5.3 and 5.4.
 local t = require "testing"
-local w = require "util.windows"
 local integers_only = _VERSION >= "Lua 5.3"
+-- Ten numbers taken, nine refused with why, three fractions (refused with
+-- why on 5.3 and later) and three values that are no numbers.
+t.plan(10 + 9 * 2 + 3 * (integers_only and 2 or 1) + 3)
+local w = require "util.windows"
 
 -- lua_Integer's width: math.maxinteger on 5.3 and later; ptrdiff_t, as wide
 -- as size_t, on 5.1, 5.2 and LuaJIT, which 5.1's and 5.2's bytecode header

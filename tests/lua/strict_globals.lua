@@ -3,6 +3,7 @@
 -- it, and assigns that global the ordinary way, through __newindex. A global
 -- `windows` that is not a table is a name conflict.
 local t = require "testing"
+t.plan(5)
 
 local assigned = {}
 setmetatable(_G, {

@@ -2,6 +2,7 @@
 -- the test kit's driver.
 local testing = {}
 local passed, failed, not_run = 0, 0, 0
+local planned
 -- Where failures are written: standard error, unless a driver that wants
 -- one stream in order says otherwise.
 testing.output = io.stderr
@@ -47,6 +48,17 @@ function testing.skip(reason)
   os.exit(77)
 end
 
+-- How many checks the script makes, said before anything that can fail: a
+-- driver that gets no closing line from it (the test kit's) then counts
+-- the checks that never ran. done() fails when the count differs.
+function testing.plan(count)
+  planned = count
+  print("planned " .. count .. " checks")
+end
+
+-- The counts so far.
+function testing.counts() return passed, failed, not_run end
+
 -- Counts reported by another program, added in.
 function testing.add_counts(more_passed, more_failed, more_not_run)
   passed, failed = passed + more_passed, failed + more_failed
@@ -58,6 +70,10 @@ end
 -- skip code unless the caller gives another.
 function testing.done(not_run_code)
   testing.remove_scratch()
+  local made = passed + failed + not_run
+  if planned and made ~= planned then
+    testing.check("the checks made are those planned", false, made .. " made, " .. planned .. " planned")
+  end
   print(passed .. " passed, " .. failed .. " failed, " .. not_run .. " not run")
   os.exit(failed > 0 and 1 or not_run > 0 and (not_run_code or 77) or 0)
 end
