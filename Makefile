@@ -117,15 +117,20 @@ windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
 # for a host's C-module path (util/windows.dll, mime/core.dll, README,
 # licences); beside each, its test kit for a Windows machine, -tests.zip;
 # dist/rocks/<Lua version>/, a rocks server folder with the binary rocks of
-# both arches (cmake/WindowsRocks.cmake) and its manifest; and
-# dist/SHA256SUMS. The zips and rocks are made anew each time, since their
+# both arches (cmake/WindowsRocks.cmake), its manifests and index.html, and
+# the same folder as one zip, dist/util-windows-<version>-rocks-lua<Lua
+# version>.zip (tools/rocks_server.py); and dist/SHA256SUMS. The zips and rocks are made anew each time, since their
 # entries' time is the last commit's, which the build does not track.
+ROCKS_ZIP = $(PACKAGE)-$(VERSION)-rocks-lua
 DIST_TARGETS = $(addprefix dist-,$(WINDOWS_ARCHES))
 .PHONY: $(DIST_TARGETS)
 dist: windows
 	rm -rf dist && mkdir -p dist
 	$(MAKE) --no-print-directory -j $(JOBS) $(DIST_TARGETS)
-	for folder in dist/rocks/*/; do luarocks-admin make_manifest $$folder > /dev/null || exit 1; done
+	for folder in dist/rocks/*; do \
+	  lua=$${folder##*/} && luarocks-admin make_manifest $$folder > /dev/null && \
+	  python3 tools/rocks_server.py $$folder $$lua dist/$(ROCKS_ZIP)$$lua.zip $(ROCKS_ZIP)$$lua . || exit 1; \
+	done
 	cd dist && sha256sum *.zip rocks/*/* > SHA256SUMS
 $(DIST_TARGETS): dist-%:
 	rm -f build-$*/dist/*.zip build-$*/dist/rocks/*/*.rock

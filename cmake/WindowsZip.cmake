@@ -37,6 +37,7 @@ function(configure_readme template output)
       string(REGEX REPLACE "(^|\n)${pattern}[^\n]*" "" text "${text}")
     endif()
   endforeach()
+  string(REPLACE "." "_" LUA_VERSION_SUFFIX "${LUA_VERSION}")  # LUA_CPATH_5_4
   string(REGEX MATCH "^[^\n]*" title "${text}")
   string(CONFIGURE "${title}" title @ONLY)
   string(LENGTH "${title}" title_length)

@@ -9,11 +9,9 @@ import hashlib
 import os
 import re
 import sys
-import time
-import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_zip import epoch  # noqa: E402
+from make_zip import stamp_of, write_zip  # noqa: E402
 
 
 def lua_key(name):
@@ -35,7 +33,6 @@ def lua_table(tree, indent):
 
 def main():
     out, source_dir, entries = sys.argv[1], sys.argv[2], sys.argv[3:]
-    stamp = time.gmtime(max(epoch(source_dir), 315532800))[:6]
     files = []
     tree = {}
     for entry in entries:
@@ -49,15 +46,7 @@ def main():
             node = node.setdefault(folder, {})
         node[leaf] = hashlib.md5(data).hexdigest()
     manifest = ("rock_manifest = " + lua_table(tree, 0) + "\n").encode()
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    with zipfile.ZipFile(out + ".part", "w") as archive:
-        for name, data in [("rock_manifest", manifest)] + sorted(files):
-            info = zipfile.ZipInfo(name, date_time=stamp)
-            info.create_system = 3
-            info.external_attr = 0o100644 << 16
-            info.compress_type = zipfile.ZIP_DEFLATED
-            archive.writestr(info, data, compresslevel=9)
-    os.replace(out + ".part", out)
+    write_zip(out, [("rock_manifest", manifest)] + sorted(files), stamp_of(source_dir))
 
 
 main()

@@ -86,6 +86,16 @@ got=$(in_tree 'local w = require "util.windows"
 printf "%s\n" "in the tree: $got"
 [ "$got" = "-3.14|$MIME_VERSION|$SOCKET_VERSION" ] || fail "util.windows, mime.core and socket.core in the tree: $got"
 
+# README.txt's step: the SET lines of `luarocks path`, run in cmd as they
+# are printed, and then Lua finds both modules in that window.
+{ printf '%s\n' "$paths"; printf '@"%s" -e "%s"\n' "$(w "$scratch/lua/lua.exe")" \
+    "io.write(require('util.windows').version, '|', require('mime.core')._VERSION)"; } |
+  sed 's/$/\r/' > "$scratch/paths.cmd"
+got=$(env -u LUA_INIT -u LUA_PATH -u LUA_CPATH "$wine" cmd /c "$(w "$scratch/paths.cmd")" 2>&1 |
+  tr -d '\r' | tail -n 1)
+printf "%s\n" "after the SET lines in cmd: $got"
+[ "$got" = "-3.14|$MIME_VERSION" ] || fail "the SET lines of luarocks path, run in cmd: $got"
+
 # Round trips on 127.0.0.1 only: never off the machine.
 got=$(in_tree 'local socket = require "socket"
   local udp_in, udp_out = assert(socket.udp()), assert(socket.udp())

@@ -1,0 +1,56 @@
+"""rocks_zip.py ZIP SERVER
+The zip of a rocks server folder: it unpacks to one folder, named as the
+zip, that holds SERVER's files byte for byte; each manifest-<v> has its
+manifest-<v>.zip, holding just it; and index.html links only to files that
+are there (or to web pages), and gives every rock's licence."""
+import io
+import os
+import re
+import sys
+import zipfile
+
+zip_path, server = sys.argv[1], sys.argv[2]
+folder = os.path.basename(zip_path)[:-len(".zip")]
+failures = 0
+
+
+def check(what, ok):
+    global failures
+    if not ok:
+        print(f"FAIL {zip_path}: {what}")
+        failures += 1
+
+
+with zipfile.ZipFile(zip_path) as archive:
+    entries = {name: archive.read(name) for name in archive.namelist()}
+outside = [name for name in entries if not name.startswith(folder + "/")]
+check(f"entries outside {folder}/: {outside}", not outside)
+files = {name[len(folder) + 1:]: data for name, data in entries.items() if name not in outside}
+served = sorted(os.listdir(server))
+check(f"the files of {server}: {sorted(files)} against {served}", sorted(files) == served)
+for name in served:
+    with open(os.path.join(server, name), "rb") as f:
+        check(f"{name} is {server}'s, byte for byte", files.get(name) == f.read())
+
+manifests = [name for name in files if re.fullmatch(r"manifest-\d+\.\d+", name)]
+check("manifests for each Lua", len(manifests) > 0)
+for name in manifests:
+    inner = files.get(name + ".zip")
+    check(f"{name}.zip is there", inner is not None)
+    if inner is not None:
+        with zipfile.ZipFile(io.BytesIO(inner)) as archive:
+            check(f"{name}.zip holds {name} alone, as it is",
+                  archive.namelist() == [name] and archive.read(name) == files[name])
+
+page = files.get("index.html", b"").decode("utf-8")
+for link in re.findall(r'href="([^"]*)"', page):
+    check(f"index.html's link {link!r} names a file of the folder, or a web page",
+          link.startswith("https://") or link in files)
+rocks = [name for name in files if name.endswith(".rock")]
+packages = {re.match(r"(.+)-[^-]+-\d+\.[^.]+\.rock$", name).group(1) for name in rocks}
+check("rocks to serve", len(rocks) > 0)
+licences = re.findall(r"License: ([^<|]+)", page)
+check(f"a licence for each of {sorted(packages)}: {licences}",
+      len(licences) == len(packages) and "not stated" not in " ".join(licences))
+print(f"{zip_path}: {len(files)} files, {failures} failures")
+sys.exit(1 if failures else 0)
