@@ -143,13 +143,20 @@ $(DIST_TARGETS): dist-%:
 # Every test: each tree's ctest and the reproducibility checks run side by
 # side, JOBS of them at a time (each ctest runs JOBS tests at a time), each
 # job's output kept together; then the zips' contents, the notices for
-# every binary in them, and their READMEs' layout.
+# every binary in them, and their READMEs' layout. A test step runs again
+# only on evidence that Wine itself failed, and says so in a RETRY line,
+# which also goes into RETRY_LOG: the last lines count and name them.
+# `make test RETRIES=0` turns every retry off.
 TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
+RETRY_LOG = $(abspath $(BUILD)/retries.log)
+export RETRY_LOG
 test: deps build checked dist
+	@rm -f $(RETRY_LOG); status=0; \
 	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target \
-	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
-	ls dist/*.zip | xargs -P $(JOBS) -I ZIP sh tests/checks/dist_zip.sh ZIP $(SOURCES)
-	cd dist && sha256sum -c --quiet SHA256SUMS
+	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS) || status=1; \
+	ls dist/*.zip | xargs -P $(JOBS) -I ZIP sh tests/checks/dist_zip.sh ZIP $(SOURCES) || status=1; \
+	(cd dist && sha256sum -c --quiet SHA256SUMS) || status=1; \
+	sh tests/helpers/retries.sh $(RETRY_LOG); exit $$status
 
 CTEST_TARGETS = $(addprefix ctest-,$(TEST_TREES))
 REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
@@ -159,10 +166,9 @@ REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
 TEST_TIMEOUT ?= 300
 # The two Windows trees run side by side, and Wine starts programs less
 # reliably the more run at once (a program now and then never starts, under
-# load): each runs half as many tests at a time, and a test of theirs that
-# fails is run once more, which ctest shows; a second failure fails.
+# load): each runs half as many tests at a time.
 WINE_JOBS = $(shell echo $$(( ($(JOBS) + 1) / 2 )))
-ctest-build-win%: CTEST_OPTIONS = -j $(WINE_JOBS) --repeat until-pass:2
+ctest-build-win%: CTEST_OPTIONS = -j $(WINE_JOBS)
 $(CTEST_TARGETS): ctest-%:
 	@echo "== ctest in $*"
 	@cd $* && ctest --output-on-failure $(or $(CTEST_OPTIONS),-j $(JOBS)) --timeout $(TEST_TIMEOUT)

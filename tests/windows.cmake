@@ -26,13 +26,14 @@ add_custom_target(host_ptyrun ALL DEPENDS ${ptyrun})
 # wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
 # run in the Wine prefix of the fixture PREFIX (wine, wine_dns, wine_nodns,
 # wine_kit, wine_<host> and wine_rocks_<Lua>, below), with that prefix's
-# environment and then its own.
+# environment, its name (UTIL_WINDOWS_TEST, for its RETRY lines) and then
+# its own.
 function(wine_test name prefix)
   cmake_parse_arguments(PARSE_ARGV 2 test "" "" "ENVIRONMENT;COMMAND")
   add_test(NAME ${name} COMMAND ${test_COMMAND})
   get_property(env GLOBAL PROPERTY ${prefix}_environment)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${env};${test_ENVIRONMENT}"
+    ENVIRONMENT "${env};UTIL_WINDOWS_TEST=${name};${test_ENVIRONMENT}"
     FIXTURES_REQUIRED ${prefix}
     SKIP_RETURN_CODE ${skip_code})
 endfunction()
@@ -90,7 +91,8 @@ add_executable(dns_control windows/dns_control.cpp)
 target_link_libraries(dns_control PRIVATE dnsapi)
 add_executable(dns_adapters windows/dns_adapters.cpp)
 target_link_libraries(dns_adapters PRIVATE iphlpapi)
-foreach(target fake_dnsapi dnsapi_without_query dns_control dns_adapters)
+add_executable(console_probe windows/console_probe.cpp)
+foreach(target fake_dnsapi dnsapi_without_query dns_control dns_adapters console_probe)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_link_options(${target} PRIVATE ${test_program_options})
 endforeach()
@@ -247,7 +249,7 @@ function(host_environment host out)
   get_target_property(modules host_${host} MODULES)
   script_environment_for(${modules} env)
   set(${out} ${env}
-    "PTYRUN=${ptyrun}"
+    "PTYRUN=${ptyrun}" "CONSOLE_PROBE=$<TARGET_FILE:console_probe>"
     "RESOLV_CONF_NEEDS_ROOT=Wine in a user namespace would start a wineserver of its own"
     PARENT_SCOPE)
 endfunction()

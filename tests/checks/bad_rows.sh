@@ -4,16 +4,16 @@
 # README cannot list, stops the configure with the row and the name at
 # fault; a good row is taken.
 set -eu
-check=$1/tests/checks/bad_row.cmake
-status=0
+. "$(dirname "$0")/checks.sh"
+row_check=$1/tests/checks/bad_row.cmake
 expect() {  # WANT ROW TEXT: WANT "fails" or "taken"
   want=$1 row=$2 text=$3
   # CMake wraps its messages: the words are compared, not the lines.
-  if out=$(cmake -DROW="$row" -P "$check" 2>&1); then got=taken; else got=fails; fi
+  if out=$(cmake -DROW="$row" -P "$row_check" 2>&1); then got=taken; else got=fails; fi
   out=$(printf '%s' "$out" | tr '\n' ' ' | tr -s ' ')
   echo "$got: $row"
-  [ "$got" = "$want" ] || { echo "FAIL $row: $want, but $got"; status=1; }
-  case "$out" in *"$text"*) ;; *) echo "FAIL $row: no \"$text\" in: $out"; status=1 ;; esac
+  check "$row: $want, and $got" [ "$got" = "$want" ]
+  check "$row: \"$text\" in: $out" sh -c 'case "$1" in *"$2"*) ;; *) exit 1 ;; esac' - "$out" "$text"
 }
 expect taken 'lua_test(entry HOSTS native windows)' 'taken: lua_test(entry HOSTS native windows)'
 expect fails 'lua_test(entry HOSTS nativ windwos)' 'lua_test(entry HOSTS nativ windwos): no tree knows the host "nativ"'
@@ -21,4 +21,4 @@ expect fails 'lua_test(entry HOSTS native windwos)' 'no tree knows the host "win
 expect fails 'lua_test(entry CHILDREN HOSTS native)' 'lua_test(entry CHILDREN HOSTS native): no such key: CHILDREN'
 expect fails 'lua_test(entry HOSTS native ENVV X=1)' 'no tree knows the host "ENVV"'
 expect fails 'lua_test(entry HOSTS kit)' 'a row the kit runs says what it CHECKS'
-exit $status
+checks_done

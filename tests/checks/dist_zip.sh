@@ -5,17 +5,21 @@
 # (zip.sh, but for a test kit), the notices for every binary in it
 # (notices.py) and its READMEs' layout (texts.py). Their output comes out in
 # one piece, so that zips checked side by side do not mix their lines.
+# One closing line for the zip, the sum of theirs.
 zip=$1 sources=$2
 checks=$(dirname "$0")
+. "$checks/checks.sh"
 case $zip in *-rocks-lua*.zip)
   lua=${zip##*-rocks-lua}
   exec /usr/bin/python3 "$checks/rocks_zip.py" "$zip" "$(dirname "$zip")/rocks/${lua%.zip}" ;;
 esac
-out=$( {
-  case $zip in *-tests.zip) ;; *) sh "$checks/zip.sh" "$zip" || exit 1 ;; esac
-  /usr/bin/python3 "$checks/notices.py" "$zip" "$sources" . &&
-    /usr/bin/python3 "$checks/texts.py" "$zip"
-} 2>&1 )
+out=$(
+  case $zip in *-tests.zip) ;; *) sub_check sh "$checks/zip.sh" "$zip" ;; esac
+  sub_check /usr/bin/python3 "$checks/notices.py" "$zip" "$sources" .
+  sub_check /usr/bin/python3 "$checks/texts.py" "$zip"
+  echo "$zip:"
+  checks_done
+)
 status=$?
 printf '%s\n' "$out"
 exit $status

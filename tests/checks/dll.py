@@ -16,13 +16,10 @@ import sys
 
 import pefile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, done  # noqa: E402
+
 F = pefile.DLL_CHARACTERISTICS
-results = []
-
-
-def check(name, ok, detail=""):
-    results.append(ok)
-    print(("ok   " if ok else "FAIL ") + name + (": " + str(detail) if detail else ""))
 
 
 def section_name(pe, section):
@@ -121,5 +118,4 @@ if module:
                             fixed.FileVersionLS >> 16)
     check("fixed file version", numbers == wanted_version, numbers)
 
-print("%d passed, %d failed" % (results.count(True), results.count(False)))
-sys.exit(0 if all(results) else 1)
+done()

@@ -4,12 +4,12 @@
 # fault each, made with objcopy, it fails, and names that fault. DLL is
 # built for Lua 5.1.
 set -eu
+. "$(dirname "$0")/checks.sh"
 objcopy=$1 python=$2 dll=$3 readme=$4
 check=$(dirname "$0")/dll.py
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export SOURCE_DATE_EPOCH=0   # objcopy then keeps the timestamp at 0
-status=0
 plant() {  # NAME FAILED_CHECK OBJCOPY_OPTIONS...
   name=$1 expected=$2; shift 2
   mkdir "$scratch/$name"
@@ -17,15 +17,15 @@ plant() {  # NAME FAILED_CHECK OBJCOPY_OPTIONS...
   cp "$dll.debug" "$copy.debug"
   "$objcopy" "$@" "$dll" "$copy"
   if "$python" "$check" "$copy" "$readme" lua51.dll > "$scratch/$name.out"; then
-    echo "FAIL $name: the check passed"; status=1
-  elif ! grep -q "^FAIL $expected" "$scratch/$name.out"; then
-    echo "FAIL $name: not reported as \"$expected\""; cat "$scratch/$name.out"; status=1
+    fail "$name: the check passed"
+  elif check "$name: reported as \"$expected\"" grep -q "^FAIL $expected" "$scratch/$name.out"; then
+    echo "$name: $(grep "^FAIL" "$scratch/$name.out" | tr '\n' ' ')"
   else
-    echo "ok   $name: $(grep "^FAIL" "$scratch/$name.out" | tr '\n' ' ')"
+    cat "$scratch/$name.out"
   fi
 }
 echo "int debug_info;" > "$scratch/section"
 plant debug_section "no debug section" --add-section .debug_info="$scratch/section"
 plant no_relocations "base relocations" --remove-section .reloc
 plant newer_subsystem "subsystem version" --subsystem windows:6.0
-exit $status
+checks_done

@@ -1,9 +1,7 @@
 #!/bin/sh
 # The module exports luaopen_util_windows and nothing else.
 set -eu
+. "$(dirname "$0")/checks.sh"
 exported=$(nm -D --defined-only "$1" | awk '$2 ~ /^[TDBRVW]$/ { print $3 }' | sort)
-if [ "$exported" != "luaopen_util_windows" ]; then
-  echo "exports of $1:"; echo "$exported"
-  exit 1
-fi
-echo "exports only luaopen_util_windows"
+check "exports only luaopen_util_windows: $(echo $exported)" [ "$exported" = "luaopen_util_windows" ]
+checks_done

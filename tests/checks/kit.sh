@@ -24,6 +24,7 @@
 #                removes, and folders like them that are not the kit's,
 #                which it leaves
 set -eu
+. "$(dirname "$0")/checks.sh"
 wine=$1 kit=$2 release=$3 hosts=$4 scenario=$5
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -31,8 +32,7 @@ folder=$(basename "$kit" .zip) package=$(basename "$release" .zip)
 mkdir "$dir/kit" "$dir/release"
 (cd "$dir/kit" && cmake -E tar xf "$kit")
 (cd "$dir/release" && cmake -E tar xf "$release")
-diff -r "$dir/release/$package" "$dir/kit/$folder/$package"
-echo "the kit's $package/ is the release's"
+check "the kit's $package/ is the release's" diff -r "$dir/release/$package" "$dir/kit/$folder/$package"
 # Wine prefers its own builtin dnsapi.dll; Windows' search order would take
 # a dnsapi.dll beside the program first, which is what the kit plants.
 [ "$scenario" = no_override ] || export WINEDLLOVERRIDES="dnsapi=n,b;${WINEDLLOVERRIDES:-}"
@@ -86,23 +86,29 @@ esac
 # sequences; Wine moves the cursor over a space rather than write it.
 if [ "$scenario" = console ]; then cp "$dir/terminal" "$dir/out.txt"; fi
 sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' "$dir/out.txt" | tr -d '\r' > "$dir/text"
-cat "$dir/text"
-last=$(grep -v '^[[:space:]]*$' "$dir/text" | tail -n 1)
+sed 's/^/  | /' "$dir/text"
 echo "exit code $status"
 
-failed=0
 expect() {  # WHAT COMMAND...
   what=$1; shift
-  "$@" || { echo "FAIL $scenario: $what"; failed=1; }
+  check "$scenario: $what" "$@"
 }
-ends_with() { case "$last" in $1) return 0 ;; *) return 1 ;; esac; }
+# The kit's closing line, "P F N"; ends_with P F N, where "+" stands for
+# any number above 0.
+last=$(counts_of "$(cat "$dir/text")")
+ends_with() {
+  [ -n "$last" ] || return 1
+  set -- "$@" $last
+  matches "$1" "$4" && matches "$2" "$5" && matches "$3" "$6"
+}
+matches() { if [ "$1" = + ]; then [ "$2" -gt 0 ]; else [ "$2" = "$1" ]; fi; }
 lines_matching() { grep -c -- "$1" "$dir/text" || true; }
 commit=$(grep -o 'at commit [0-9a-f]*' "$dir/release/$package/README.txt" | cut -d' ' -f3)
 expect "names the kit and its arch" grep -q "^util.windows .* test kit (win" "$dir/text"
 expect "names the commit, $commit" grep -q "^Built from commit $commit$" "$dir/text"
 # Every group line's counts, added up, are the closing line's.
 sum=$(sed -n 's/^.*: \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) not run$/\1 \2 \3/p' "$dir/text" |
-  awk '{ p += $1; f += $2; n += $3 } END { printf "%d passed, %d failed, %d not run", p, f, n }')
+  awk '{ p += $1; f += $2; n += $3 } END { printf "%d %d %d", p, f, n }')
 case "$scenario" in no_temp|missing_temp) ;; *)
   expect "the group lines add up to the closing line: $sum" [ "$sum" = "$last" ] ;; esac
 if [ "$scenario" = no_temp ]; then bits="32-bit (x86)"; else bits="64-bit (AMD64)"; fi
@@ -118,35 +124,35 @@ else
 fi
 case "$scenario" in
   console|file|leftovers)
-    expect "ends with N passed, 0 failed, 0 not run: $last" ends_with "[1-9]* passed, 0 failed, 0 not run"
+    expect "ends with N passed, 0 failed, 0 not run: $last" ends_with + 0 0
     expect "exits with 0" [ "$status" = 0 ] ;;
   no_console)
     expect "says why, once per host" [ "$(lines_matching '^NOT RUN the console checks: no console: run run-tests.cmd in a console window$')" = "$hosts" ]
-    expect "ends with the rows not run: $last" ends_with "[1-9]* passed, 0 failed, [1-9]* not run"
+    expect "ends with the rows not run: $last" ends_with + 0 +
     expect "exits with 1" [ "$status" = 1 ] ;;
   no_temp|missing_temp)
     expect "one failure, on TEMP" [ "$(lines_matching '^FAIL')" = 1 ]
     expect "the failure names TEMP" grep -q "^FAIL %TEMP%" "$dir/text"
-    expect "ends with 0 passed, 1 failed, 0 not run: $last" ends_with "0 passed, 1 failed, 0 not run"
+    expect "ends with 0 passed, 1 failed, 0 not run: $last" ends_with 0 1 0
     expect "exits with 1" [ "$status" = 1 ]
     expect "creates no TEMP folder" [ ! -e "$prefix/drive_c/util-windows-kit-missing" ] ;;
   no_load)
     expect "one failure per host, on require" [ "$(lines_matching '^FAIL')" = "$hosts" ]
     expect "the failures are require's" [ "$(lines_matching '^FAIL .* require "util.windows"')" = "$hosts" ]
-    expect "ends with $hosts failed and the rest not run: $last" ends_with "0 passed, $hosts failed, [1-9]* not run"
+    expect "ends with $hosts failed and the rest not run: $last" ends_with 0 $hosts +
     expect "exits with 1" [ "$status" = 1 ] ;;
   no_override)
     expect "the plant's check not run, once per host, with its reason" \
       [ "$(lines_matching '^NOT RUN .* the planted DLL did not reach the control program')" = "$hosts" ]
-    expect "ends with $((hosts * 2)) not run: $last" ends_with "[1-9]* passed, 0 failed, $((hosts * 2)) not run"
+    expect "ends with $((hosts * 2)) not run: $last" ends_with + 0 $((hosts * 2))
     expect "exits with 1" [ "$status" = 1 ] ;;
   no_mime)
     expect "one failure per host, on the mime script" \
       [ "$(lines_matching '^FAIL .* mime ends with its counts')" = "$hosts" ]
     expect "the rest of its checks not run, once per host" \
       [ "$(lines_matching ' mime: 0 passed, 1 failed, [1-9][0-9]* not run$')" = "$hosts" ]
-    expect "ends with $hosts failed: $last" ends_with "[1-9]* passed, $hosts failed, [1-9]* not run"
+    expect "ends with $hosts failed: $last" ends_with + $hosts +
     expect "exits with 1" [ "$status" = 1 ] ;;
   *) echo "unknown scenario $scenario"; exit 2 ;;
 esac
-exit $failed
+checks_done

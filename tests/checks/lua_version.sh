@@ -8,37 +8,41 @@
 # FOLDER|HOST|TEXT as wrong_lua.sh takes it, where FOLDER "installed" is the
 # module installed here.
 set -eu
+. "$(dirname "$0")/checks.sh"
 source_dir=$1 include_dir=$2 version=$3 lua=$4; shift 4
 lua_dir=$source_dir/tests/lua
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cmake -S "$source_dir" -B "$scratch/build" > "$scratch/first.log" 2>&1 || {
-  cat "$scratch/first.log"; exit 1; }
-cmake -S "$source_dir" -B "$scratch/build" -DLUA_INCLUDE_DIR="$include_dir" > "$scratch/log" 2>&1 &&
-cmake --build "$scratch/build" -j 4 >> "$scratch/log" 2>&1 &&
-cmake --install "$scratch/build" --prefix "$scratch/prefix" >> "$scratch/log" 2>&1 || {
-  cat "$scratch/log"; exit 1; }
-status=0
+if ! cmake -S "$source_dir" -B "$scratch/build" > "$scratch/first.log" 2>&1; then
+  cat "$scratch/first.log"; fail "a plain configure"; checks_done
+fi
+if ! { cmake -S "$source_dir" -B "$scratch/build" -DLUA_INCLUDE_DIR="$include_dir" > "$scratch/log" 2>&1 &&
+    cmake --build "$scratch/build" -j 4 >> "$scratch/log" 2>&1 &&
+    cmake --install "$scratch/build" --prefix "$scratch/prefix" >> "$scratch/log" 2>&1; }; then
+  cat "$scratch/log"; fail "configured again for Lua $version, built and installed"; checks_done
+fi
 grep "util.windows for Lua" "$scratch/first.log" "$scratch/log"
-grep -q "util.windows for Lua $version " "$scratch/log" || { echo "FAIL not configured for Lua $version"; status=1; }
+check "configured for Lua $version" grep -q "util.windows for Lua $version " "$scratch/log"
 installed=$(cd "$scratch/prefix" && find . -type f)
 echo "installed: $installed"
-[ "$installed" = "./lib/lua/$version/util/windows.so" ] || { echo "FAIL not in lib/lua/$version/util"; status=1; }
-LUA_PATH="$lua_dir/?.lua" LUA_CPATH="$scratch/prefix/lib/lua/$version/?.so" "$lua" "$lua_dir/entry.lua" || status=1
+check "installed in lib/lua/$version/util" [ "$installed" = "./lib/lua/$version/util/windows.so" ]
+check "the installed module passes entry.lua in $lua" env LUA_PATH="$lua_dir/?.lua" \
+  LUA_CPATH="$scratch/prefix/lib/lua/$version/?.so" "$lua" "$lua_dir/entry.lua"
 
 # A folder of the user's own wins over the Lua's, also at the next configure.
-cmake -S "$source_dir" -B "$scratch/build" -DUTIL_WINDOWS_MODULE_DIR=mine > "$scratch/log" 2>&1 &&
-cmake -S "$source_dir" -B "$scratch/build" >> "$scratch/log" 2>&1 &&
-cmake --install "$scratch/build" --prefix "$scratch/own" >> "$scratch/log" 2>&1 || {
-  cat "$scratch/log"; exit 1; }
+if ! { cmake -S "$source_dir" -B "$scratch/build" -DUTIL_WINDOWS_MODULE_DIR=mine > "$scratch/log" 2>&1 &&
+    cmake -S "$source_dir" -B "$scratch/build" >> "$scratch/log" 2>&1 &&
+    cmake --install "$scratch/build" --prefix "$scratch/own" >> "$scratch/log" 2>&1; }; then
+  cat "$scratch/log"; fail "configured with a folder of the user's, and again"; checks_done
+fi
 own=$(cd "$scratch/own" && find . -type f)
 echo "installed with a folder of the user's: $own"
-[ "$own" = "./mine/windows.so" ] || { echo "FAIL not in the user's folder"; status=1; }
+check "installed in the user's folder" [ "$own" = "./mine/windows.so" ]
 
 # "installed" is the module installed above.
 IFS='
 '
 set -- $(printf '%s\n' "$@" | sed "s|^installed|$scratch/prefix/lib/lua/$version|")
 unset IFS
-sh "$(dirname "$0")/wrong_lua.sh" .so "" "$@" || status=1
-exit $status
+sub_check sh "$(dirname "$0")/wrong_lua.sh" .so "" "$@"
+checks_done

@@ -15,6 +15,7 @@
 # - with WRONG_SERVER, another Lua's rocks: its module installs into this
 #   tree and fails at require, with the loader's message.
 set -eu
+. "$(dirname "$0")/checks.sh"
 wine=$1 version=$2 lua_exe=$3 lua_dll=$4 lfs_dir=$5 luarocks_src=$6 sevenzip=$7 shim=$8
 server=$9 module=${10} source_dir=${11} wrong=${12:-}
 scratch=$(mktemp -d)
@@ -22,8 +23,6 @@ trap 'rm -rf "$scratch"' EXIT
 # A path as Windows programs under Wine see it, through its Z: drive, the
 # file system's root (winepath would start Wine for each).
 w() { printf 'Z:%s' "$1" | tr / '\\'; }
-status=0
-fail() { echo "FAIL $*"; status=1; }
 
 # The user's Lua: lua.exe and its DLL alone, so that nothing else is found
 # beside it.
@@ -53,18 +52,18 @@ LUAROCKS_CONFIG=$(w "$scratch/config.lua")
 luarocks() {
   "$wine" "$scratch/lua/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" "$@" 2>&1 | tr -d '\r'
 }
-# An install that ends in an error is tried once more, and says so; a
-# second time fails. Under load, Wine now and then fails to start a program
-# that LuaRocks runs: 7za ("Failed unpacking rock file") or icacls ("Failed
-# setting permission").
+# An install, judged on what all its attempts printed: under load, Wine
+# now and then fails to start a program that LuaRocks runs, 7za ("Failed
+# unpacking rock file") or icacls ("Failed setting permission"), and then
+# the install is run again; what the first attempt installed stays
+# installed.
+helper_not_started() {
+  printf '%s\n' "$1" | grep -m 1 -e "^Error: Failed unpacking rock file" \
+    -e "^Error: Failed setting permission" | sed 's/^/LuaRocks: /'
+}
 install() {
-  result=$(luarocks "$@")
-  if printf '%s\n' "$result" | grep -q "^Error"; then
-    printf '%s\n' "$result" | grep "^Error"
-    echo "the install ended in an error; installing once more"
-    result=$(luarocks "$@")
-  fi
-  printf '%s\n' "$result"
+  retry 1 helper_not_started luarocks "$@"
+  printf '%s' "$retry_outputs"
 }
 # Lua in the tree's paths: `luarocks path` gives them as SET lines.
 paths=$(luarocks path)
@@ -76,15 +75,17 @@ in_tree() {  # CHUNK: runs it in the user's Lua with the tree's paths
 
 out=$(install --only-server="$(w "$server")" install util-windows)
 printf "%s\n" "$out"
-printf "%s\n" "$out" | grep -q "^util-windows .* is now installed" || fail "util-windows not installed"
-printf "%s\n" "$out" | grep -q "^luasocket .* is now installed" || fail "luasocket not installed with it"
-if printf "%s\n" "$out" | grep -qi "error\|compil\|gcc\|mingw"; then fail "the install tried to build"; fi
+says() { printf "%s\n" "$out" | grep -q "$1"; }
+check "util-windows installed" says "^util-windows .* is now installed"
+check "luasocket installed with it" says "^luasocket .* is now installed"
+check "the install tried no build" sh -c '! printf "%s\n" "$1" | grep -i "compil\|gcc\|mingw"' - "$out"
 
 got=$(in_tree 'local w = require "util.windows"
   local mime, socket = require "mime.core", require "socket.core"
   io.write(w.version, "|", mime._VERSION, "|", socket._VERSION)')
 printf "%s\n" "in the tree: $got"
-[ "$got" = "-3.14|$MIME_VERSION|$SOCKET_VERSION" ] || fail "util.windows, mime.core and socket.core in the tree: $got"
+check "util.windows, mime.core and socket.core in the tree: $got" \
+  [ "$got" = "-3.14|$MIME_VERSION|$SOCKET_VERSION" ]
 
 # README.txt's step: the SET lines of `luarocks path`, run in cmd as they
 # are printed, and then Lua finds both modules in that window.
@@ -94,7 +95,7 @@ printf "%s\n" "in the tree: $got"
 got=$(env -u LUA_INIT -u LUA_PATH -u LUA_CPATH "$wine" cmd /c "$(w "$scratch/paths.cmd")" 2>&1 |
   tr -d '\r' | tail -n 1)
 printf "%s\n" "after the SET lines in cmd: $got"
-[ "$got" = "-3.14|$MIME_VERSION" ] || fail "the SET lines of luarocks path, run in cmd: $got"
+check "the SET lines of luarocks path, run in cmd: $got" [ "$got" = "-3.14|$MIME_VERSION" ]
 
 # Round trips on 127.0.0.1 only: never off the machine.
 got=$(in_tree 'local socket = require "socket"
@@ -110,7 +111,7 @@ got=$(in_tree 'local socket = require "socket"
   assert(client:send("stream\n"))
   io.write(tostring(datagram), " ", tostring(peer:receive()))')
 printf "%s\n" "round trips: $got"
-[ "$got" = "datagram stream" ] || fail "UDP and TCP round trips on 127.0.0.1: $got"
+check "UDP and TCP round trips on 127.0.0.1: $got" [ "$got" = "datagram stream" ]
 
 # LuaSocket's version, as its rock in SERVER names it (3.1.0).
 ours=$(ls "$server"/luasocket-*.rock)
@@ -120,28 +121,20 @@ if [ -f "$rock_dir/test/mimetest.lua" ]; then
   got=$(cd "$rock_dir/test" && LUA_PATH=$tree_path LUA_CPATH=$tree_cpath \
     "$wine" "$scratch/lua/lua.exe" mimetest.lua 2>&1 | tr -d '\r') || true
   echo "$got" | tail -n 1
-  echo "$got" | grep -q "^done in " || fail "LuaSocket's mimetest.lua: $got"
+  check "LuaSocket's mimetest.lua: $got" sh -c 'echo "$1" | grep -q "^done in "' - "$got"
 else
   fail "no test/mimetest.lua in the installed LuaSocket"
 fi
 
 # Packs the installed module, and takes its DLL out of the rock, which must
 # hold a rockspec.
-pack() {
-  rm -f "$scratch"/packed/*.rock
-  (cd "$scratch/packed" && luarocks pack util-windows) | tail -n 1
-  rock=$(ls "$scratch"/packed/*.rock 2>/dev/null | head -n 1)
-  [ -n "$rock" ] && /usr/bin/python3 -c 'import sys, zipfile
+(cd "$scratch/packed" && luarocks pack util-windows) | tail -n 1
+rock=$(ls "$scratch"/packed/*.rock 2>/dev/null | head -n 1)
+if [ -n "$rock" ] && /usr/bin/python3 -c 'import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1]); names = z.namelist()
 assert any(n.endswith(".rockspec") for n in names), "no rockspec in the packed rock"
-sys.stdout.buffer.write(z.read("lib/util/windows.dll"))' "$rock" > "$scratch/packed.dll"
-}
-# Under load, Wine now and then fails to start one of the programs pack
-# runs, and the rock comes out incomplete: it is packed once more, and says
-# so; a second time fails.
-if pack || { echo "luarocks pack gave an incomplete rock; packing once more"; pack; }; then
-  cmp "$scratch/packed.dll" "$module" && echo "packed again: the same windows.dll" ||
-    fail "luarocks pack gave another windows.dll"
+sys.stdout.buffer.write(z.read("lib/util/windows.dll"))' "$rock" > "$scratch/packed.dll"; then
+  check "luarocks pack gives back the same windows.dll" cmp "$scratch/packed.dll" "$module"
 else
   fail "luarocks pack gave no rock with a rockspec and lib/util/windows.dll"
 fi
@@ -162,18 +155,20 @@ env -u LUA_INIT -u LUA_PATH -u LUA_CPATH -u LUAROCKS_CONFIG luarocks-admin make_
   "$scratch/later" > /dev/null
 out=$(install --only-server="$(w "$scratch/later")" install luasocket)
 printf "%s\n" "$out" | tail -n 2
-printf "%s\n" "$out" | grep -q "^luasocket $socket-2 is now installed" || fail "the user's LuaSocket not installed"
-if printf "%s\n" "$out" | grep -qi "conflict\|warning\|error"; then fail "the user's LuaSocket: $out"; fi
+check "the user's LuaSocket installed" says "^luasocket $socket-2 is now installed"
+check "the user's LuaSocket, with no conflict: $out" \
+  sh -c '! printf "%s\n" "$1" | grep -qi "conflict\|warning\|error"' - "$out"
 got=$(in_tree 'io.write(require("util.windows").version, "|", require("mime.core")._VERSION)')
-[ "$got" = "-3.14|$MIME_VERSION" ] || fail "after the user's LuaSocket: $got"
+check "after the user's LuaSocket: $got" [ "$got" = "-3.14|$MIME_VERSION" ]
 
 out=$(luarocks remove util-windows)
 printf "%s\n" "$out" | tail -n 1
-[ ! -e "$scratch/tree/lib/lua/$version/util" ] || [ -z "$(ls -A "$scratch/tree/lib/lua/$version/util")" ] ||
-  fail "remove left $(ls "$scratch/tree/lib/lua/$version/util")"
+util_dir=$scratch/tree/lib/lua/$version/util
+check "remove leaves no module: $(ls "$util_dir" 2>/dev/null)" \
+  sh -c '[ ! -e "$1" ] || [ -z "$(ls -A "$1")" ]' - "$util_dir"
 got=$(in_tree 'io.write(tostring(pcall(require, "util.windows")), "|", require("mime.core")._VERSION)')
-case "$got" in false*"|$MIME_VERSION") echo "removed: util.windows no longer loads; LuaSocket stays" ;;
-  *) fail "after remove: $got" ;; esac
+check "after remove, util.windows no longer loads and LuaSocket stays: $got" \
+  sh -c 'case "$1" in false*"|$2") ;; *) exit 1 ;; esac' - "$got" "$MIME_VERSION"
 
 if [ -n "$wrong" ]; then
   mkdir "$scratch/wrong"
@@ -185,7 +180,8 @@ if [ -n "$wrong" ]; then
   tree_cpath=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_CPATH=//p')
   got=$(in_tree 'local ok, e = pcall(require, "util.windows") io.write(ok and "loaded" or e)')
   printf "%s\n" "another Lua's rock: $got"
-  case "$got" in *"error loading module 'util.windows'"*"Module not found."*) ;;
-    *) fail "another Lua's rock in this tree: $got" ;; esac
+  check "another Lua's rock in this tree fails at require: $got" sh -c \
+    'case "$1" in *"error loading module '"'util.windows'"'"*"Module not found."*) ;; *) exit 1 ;; esac' \
+    - "$got"
 fi
-exit $status
+checks_done

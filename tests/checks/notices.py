@@ -8,10 +8,14 @@ files of the cross compilers. A binary of unknown origin fails too.
 The notices are the zip's LICENSE.txt, THIRD-PARTY-NOTICES.txt and
 COPYRIGHT.txt files, in any folder."""
 import glob
+import os
 import re
 import sys
 import tarfile
 import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, done  # noqa: E402
 
 # The code in each binary, by its path below the zip's folder (the package
 # folder's own files may stand one folder deeper, as in the kit).
@@ -100,31 +104,26 @@ def main():
         shipped = "\n".join(archive.read(name).decode().replace("\r\n", "\n")
                             for name in names if NOTICE_FILES.search(name))
     shipped_lines = set(lines(shipped))
-    failures = 0
     binaries = [name for name in names if re.search(r"\.(dll|exe)$", name, re.I)]
     for name in binaries:
         origins = next((o for pattern, o in ORIGINS
                         if re.search(rf"(^|/)({pattern})$", name)), None)
-        if origins is None:
-            print(f"FAIL {name}: no known origin; list it in notices.py and its notices")
-            failures += 1
+        if not check(f"{name}: a known origin", origins is not None,
+                     "none; list it in notices.py and its notices"):
             continue
         below_top = name.split("/", 1)[1]
         mentioned = [below_top, below_top.replace("/", "\\")]
         if name.count("/") > 2:  # a package folder inside the kit
             inner = below_top.split("/", 1)[1]
             mentioned += [inner, inner.replace("/", "\\")]
-        if not any(m in shipped for m in mentioned):
-            print(f"FAIL {name}: not named in the zip's notices")
-            failures += 1
+        check(f"{name}: named in the zip's notices", any(m in shipped for m in mentioned))
         for title, text in sorted({texts[origin] for origin in origins}):
             missing = [line for line in lines(text) if line not in shipped_lines
                        and re.search("[A-Za-z]", line)]
-            if missing:
-                print(f"FAIL {name}: {title} is not in the zip (missing: {missing[0]!r})")
-                failures += 1
-    print(f"{zip_path}: {len(binaries)} binaries, {failures} failures")
-    sys.exit(1 if failures else 0)
+            check(f"{name}: {title} is in the zip", not missing,
+                  missing and f"missing: {missing[0]!r}")
+    print(f"{zip_path}: {len(binaries)} binaries")
+    done()
 
 
 main()

@@ -7,31 +7,29 @@
 # file of the template has changed since it was made, so no test has
 # written through a link.
 set -eu
+. "$(dirname "$0")/checks.sh"
 wine=$1 template=$2 system=$3
 shift 3
-status=0
-fail() { echo "FAIL $*"; status=1; }
 key='HKCU\Software\util-windows-prefixes-apart'
-"$wine" reg add "$key" /v mark /d "$WINEPREFIX" /f > /dev/null 2>&1 || fail "reg add in $WINEPREFIX"
-"$wine" cmd /c 'echo ; util.windows prefixes apart>> C:\windows\win.ini' || fail "append to win.ini"
-grep -q "util.windows prefixes apart" "$WINEPREFIX/drive_c/windows/win.ini" ||
-  fail "the append did not reach $WINEPREFIX's own win.ini"
+check "reg add in $WINEPREFIX" sh -c '"$1" reg add "$2" /v mark /d "$3" /f > /dev/null 2>&1' - \
+  "$wine" "$key" "$WINEPREFIX"
+check "append to win.ini" "$wine" cmd /c 'echo ; util.windows prefixes apart>> C:\windows\win.ini'
+check "the append reached $WINEPREFIX's own win.ini" \
+  grep -q "util.windows prefixes apart" "$WINEPREFIX/drive_c/windows/win.ini"
 dll=drive_c/windows/$system/dnsapi.dll
 for other in "$template" "$@"; do
   [ "$other" = "$WINEPREFIX" ] && continue
-  if grep -q "util.windows prefixes apart" "$other/drive_c/windows/win.ini"; then
-    fail "the append to win.ini reached $other"
-  fi
-  if cmp -s "$WINEPREFIX/$dll" "$other/$dll"; then
-    fail "$WINEPREFIX's dnsapi.dll is $other's too"
-  fi
-  if [ "$other" != "$template" ] &&
-     WINEPREFIX=$other "$wine" reg query "$key" /v mark > /dev/null 2>&1; then
-    fail "the registry write reached $other"
+  check "the append to win.ini did not reach $other" \
+    sh -c '! grep -q "util.windows prefixes apart" "$1"' - "$other/drive_c/windows/win.ini"
+  check "$WINEPREFIX's dnsapi.dll is not $other's" sh -c '! cmp -s "$1" "$2"' - \
+    "$WINEPREFIX/$dll" "$other/$dll"
+  if [ "$other" != "$template" ]; then
+    check "the registry write did not reach $other" sh -c \
+      '! WINEPREFIX=$1 "$2" reg query "$3" /v mark > /dev/null 2>&1' - "$other" "$wine" "$key"
   fi
   echo "apart from $WINEPREFIX: $other"
 done
 changed=$(find "$template" -newer "$template.ready" | head -5)
-[ -z "$changed" ] || fail "the template has changed since it was made: $changed"
+check "the template has not changed since it was made: $changed" [ -z "$changed" ]
 "$wine" reg delete "$key" /f > /dev/null 2>&1 || true
-exit $status
+checks_done

@@ -4,6 +4,7 @@
 # offline, for each Lua VERSION; then the interpreter LUA loads util.windows
 # from lib/lua/VERSION/ of that tree, and entry.lua passes.
 set -eu
+. "$(dirname "$0")/checks.sh"
 source_dir=$1; shift
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -13,17 +14,19 @@ cp -r "$source_dir/CMakeLists.txt" "$source_dir/src" "$source_dir/cmake" \
   "$source_dir"/*.rockspec "$scratch/src/"
 mkdir "$scratch/src/tests"   # not built: the tests are off by default
 lua_dir=$source_dir/tests/lua
-status=0
 for pair in "$@"; do
   version=${pair%%=*} lua=${pair#*=}
   tree=$scratch/tree-$version
   rm -rf "$scratch/src/build.luarocks"
-  (cd "$scratch/src" && luarocks --lua-version "$version" --tree "$tree" \
-    make --deps-mode none util-windows-scm-1.rockspec) > "$scratch/log" 2>&1 || {
-    cat "$scratch/log"; exit 1; }
+  if ! (cd "$scratch/src" && luarocks --lua-version "$version" --tree "$tree" \
+      make --deps-mode none util-windows-scm-1.rockspec) > "$scratch/log" 2>&1; then
+    cat "$scratch/log"; fail "luarocks make for Lua $version"; continue
+  fi
   module=$(find "$tree" -name windows.so)
   echo "Lua $version: installed ${module#$tree/}"
-  [ "$module" = "$tree/lib/lua/$version/util/windows.so" ] || { echo "FAIL not in lib/lua/$version/util"; status=1; }
-  LUA_PATH="$lua_dir/?.lua" LUA_CPATH="$tree/lib/lua/$version/?.so" "$lua" "$lua_dir/entry.lua" || status=1
+  check "Lua $version: installed in lib/lua/$version/util" \
+    [ "$module" = "$tree/lib/lua/$version/util/windows.so" ]
+  check "Lua $version: entry.lua passes in $lua" env LUA_PATH="$lua_dir/?.lua" \
+    LUA_CPATH="$tree/lib/lua/$version/?.so" "$lua" "$lua_dir/entry.lua"
 done
-exit $status
+checks_done

@@ -9,16 +9,15 @@ import re
 import sys
 import zipfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import checks  # noqa: E402
+
 zip_path, server = sys.argv[1], sys.argv[2]
 folder = os.path.basename(zip_path)[:-len(".zip")]
-failures = 0
 
 
 def check(what, ok):
-    global failures
-    if not ok:
-        print(f"FAIL {zip_path}: {what}")
-        failures += 1
+    checks.check(f"{zip_path}: {what}", ok)
 
 
 with zipfile.ZipFile(zip_path) as archive:
@@ -52,5 +51,5 @@ check("rocks to serve", len(rocks) > 0)
 licences = re.findall(r"License: ([^<|]+)", page)
 check(f"a licence for each of {sorted(packages)}: {licences}",
       len(licences) == len(packages) and "not stated" not in " ".join(licences))
-print(f"{zip_path}: {len(files)} files, {failures} failures")
-sys.exit(1 if failures else 0)
+print(f"{zip_path}: {len(files)} files")
+checks.done()

@@ -5,8 +5,8 @@
 # wine, unless RUNNER is ""), is a failure of require whose message holds
 # TEXT, and the host carries on and exits normally: no crash.
 set -eu
+. "$(dirname "$0")/checks.sh"
 suffix=$1 runner=$2; shift 2
-status=0
 for case in "$@"; do
   folder=${case%%|*} rest=${case#*|}
   host=${rest%%|*} text=${rest#*|}
@@ -14,9 +14,8 @@ for case in "$@"; do
   message=$(LUA_CPATH="$folder/?$suffix" $runner "$host" -e 'local ok, e = pcall(require, "util.windows")
     io.write(ok and "loaded" or tostring(e))' 2>&1 | tr -d '\r') || code=$?
   echo "$folder in $host: $message"
-  case "$message" in
-    *"$text"*) [ "$code" = 0 ] || { echo "FAIL exit code $code"; status=1; } ;;
-    *) echo "FAIL not a failure of require with \"$text\""; status=1 ;;
-  esac
+  check "$folder in $host: a failure of require with \"$text\"" \
+    sh -c 'case "$1" in *"$2"*) ;; *) exit 1 ;; esac' - "$message" "$text"
+  check "$folder in $host: the host carries on, and exits with 0, not $code" [ "$code" = 0 ]
 done
-exit $status
+checks_done

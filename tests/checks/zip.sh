@@ -5,16 +5,12 @@
 # third-party notices, as texts with CRLF line endings. (notices.py
 # checks what the notices say.)
 set -eu
+. "$(dirname "$0")/checks.sh"
 export LC_ALL=C
 zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 folder=$(basename "$zip" .zip)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-passed=0 failed=0
-check() {  # NAME COMMAND...
-  name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
-}
 
 (cd "$dir" && cmake -E tar xf "$zip")
 listing=$(cd "$dir" && find . -type f | sort | tr '\n' ' ')
@@ -35,5 +31,4 @@ for text in README.txt THIRD-PARTY-NOTICES.txt; do
 done
 check "LICENSE is the MIT licence" grep -q "^MIT License" "$dir/LICENSE.txt"
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+checks_done

@@ -81,13 +81,9 @@ local function add_report(name, text)
     end
   end
   -- The closing line: standard error's lines may come after it.
-  local p, f, n
-  for line in text:gmatch("[^\n]+") do
-    local a, b, c = line:match("^(%d+) passed, (%d+) failed, (%d+) not run$")
-    if a then p, f, n = a, b, c end
-  end
+  local p, f, n = t.counts_in(text)
   if p then
-    t.add_counts(tonumber(p), tonumber(f), tonumber(n))
+    t.add_counts(p, f, n)
     return
   end
   t.check(name .. " ends with its counts", false, text)

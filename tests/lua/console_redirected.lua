@@ -5,17 +5,24 @@
 -- own. console_redirected_posix.lua has the cases that need a POSIX shell.
 local t = require "testing"
 t.plan(4)
-local failures = "nil|GetConsoleScreenBufferInfo: 6|nil|SetConsoleTextAttribute: 6\n"
+local failures = "started\nnil|GetConsoleScreenBufferInfo: 6|nil|SetConsoleTextAttribute: 6\n"
 local out, report = t.scratch_name(), t.scratch_name()
 local child = t.interpreter .. " " .. t.quote(t.dir .. "/console_child.lua") .. " " .. t.quote(report)
 
-t.execute(child .. " > " .. t.quote(out))
-t.equal("to a file", t.read_file(report), failures)
+local function run(how)
+  os.remove(report)
+  local output = how()
+  return t.read_file(report), output
+end
+local reported = t.retry(2, function() return run(function() t.execute(child .. " > " .. t.quote(out)) end) end,
+  t.never_started)
+t.equal("to a file", reported, failures)
 t.equal("the file stays empty", t.read_file(out), "")
-os.remove(report)
 
-local piped = t.output_of(child)
-t.equal("to a pipe", t.read_file(report), failures)
+local piped
+reported, piped = t.retry(2, function() return run(function() return t.output_of(child) end) end,
+  t.never_started)
+t.equal("to a pipe", reported, failures)
 t.equal("the pipe stays empty", piped, "")
 
 os.remove(out)

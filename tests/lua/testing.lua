@@ -65,6 +65,17 @@ function testing.add_counts(more_passed, more_failed, more_not_run)
   not_run = not_run + (more_not_run or 0)
 end
 
+-- The counts of the last closing line in a text another program printed:
+-- passed, failed, not run; or nil when it has none.
+function testing.counts_in(text)
+  local p, f, n
+  for line in text:gmatch("[^\r\n]+") do
+    local a, b, c = line:match("^(%d+) passed, (%d+) failed, (%d+) not run$")
+    if a then p, f, n = tonumber(a), tonumber(b), tonumber(c) end
+  end
+  return p, f, n
+end
+
 -- The closing line; the exit code is 0 when everything ran and passed, 1
 -- on a failure, and, when something was not run, not_run_code: ctest's
 -- skip code unless the caller gives another.
@@ -103,16 +114,54 @@ local function pause(seconds)
   local start = os.clock()
   repeat until os.clock() - start >= seconds
 end
--- What the command writes on standard output, without the last newline.
--- Under load, Wine now and then fails to start the shell at all, and
--- io.popen gives nil: it is tried again, a few times.
-function testing.output_of(command)
-  local pipe, why
-  for _ = 1, 5 do
-    pipe, why = io.popen(shell_line(command))
-    if pipe then break end
+
+-- Wine, under load, now and then fails a step itself: it never starts a
+-- program, or still holds a file of one that has ended. retry(times,
+-- attempt, wine_failed) calls attempt(), and again, up to `times` more
+-- times, while wine_failed(...), given attempt()'s results, returns the
+-- evidence of that: a text, which must come from outside the module under
+-- test. Each retry prints "RETRY <test>: <evidence>", and appends it to the
+-- file $RETRY_LOG, which `make test` counts. RETRIES=0 turns retries off.
+-- Returns attempt()'s last results.
+local retries_on = os.getenv("RETRIES") ~= "0"
+local test_name = os.getenv("UTIL_WINDOWS_TEST") or (arg and arg[0] or "?"):match("[^/\\]*$")
+local unpack = table.unpack or unpack
+local function pack(...) return { n = select("#", ...), ... } end
+function testing.retry(times, attempt, wine_failed)
+  local results
+  for tried = 0, times do
+    results = pack(attempt())
+    local evidence = wine_failed(unpack(results, 1, results.n))
+    if not evidence or not retries_on or tried == times then break end
+    local line = "RETRY " .. test_name .. ": " .. evidence
+    testing.output:write(line, "\n")
+    local path = os.getenv("RETRY_LOG")
+    -- A Windows program under Wine sees the Linux file system as Z:.
+    if path and testing.windows and path:sub(1, 1) == "/" then path = "Z:" .. path end
+    local log = path and io.open(path, "a")
+    if log then
+      log:write(line, "\n")
+      log:close()
+    end
     pause(0.2)
   end
+  return unpack(results, 1, results.n)
+end
+
+-- The evidence that a child whose report begins with a line written before
+-- it loads the module (console_child.lua's "started") never started: a
+-- report without that line.
+function testing.never_started(report)
+  return not report:match("^started\n") and ("the child never started: its report is \""
+    .. report .. "\"")
+end
+
+-- What the command writes on standard output, without the last newline.
+-- io.popen gives nil where the shell never started.
+function testing.output_of(command)
+  local pipe, why = testing.retry(4, function() return io.popen(shell_line(command)) end,
+    function(started, why) return not started and ("the shell never started for " .. command
+      .. ": " .. tostring(why)) end)
   if not pipe then error("could not run " .. command .. ": " .. tostring(why)) end
   local text = pipe:read("*a")
   pipe:close()
@@ -150,18 +199,21 @@ function testing.scratch_name()
   return scratch_folder .. "\\" .. scratch_count
 end
 -- Removes a folder and all in it. A program that has just ended may still
--- hold its files for a moment under load, as Wine ends processes
--- asynchronously, so the removal is tried again for up to five seconds.
--- Whether it is there is asked of io.open, which fails on a folder with
--- errno 13 and on nothing with 2, and so starts no further program.
+-- hold its files for a moment, as Wine ends processes asynchronously: while
+-- the folder is still there, the removal is tried again, for up to about
+-- five seconds. Whether it is there is asked of io.open, which fails on a
+-- folder with errno 13 and on nothing with 2, and so starts no further
+-- program.
 function testing.remove_folder(folder)
-  for _ = 1, 50 do
-    testing.execute("rmdir /s /q " .. testing.quote(folder) .. " 2>nul")
+  local function gone()
     local file, _, code = io.open(folder, "rb")
-    if file then file:close() elseif code == 2 then return true end
-    pause(0.1)
+    if file then file:close() end
+    return code == 2
   end
-  return false
+  return testing.retry(20, function()
+    testing.execute("rmdir /s /q " .. testing.quote(folder) .. " 2>nul")
+    return gone()
+  end, function(removed) return not removed and ("a file in " .. folder .. " is still held") end)
 end
 
 function testing.remove_scratch()

@@ -1,0 +1,84 @@
+# checks.sh, sourced by the shell checks: their counts and closing line,
+# the reading of another program's closing line, and their one way of
+# running a step again.
+#
+#   check WHAT COMMAND...   COMMAND's success passes WHAT; its failure fails
+#                           it, with a line "FAIL WHAT"
+#   fail WHAT               a failed check
+#   not_run WHAT WHY        a check that cannot run here, with a line
+#                           "NOT RUN WHAT: WHY"
+#   checks_done             the closing line "N passed, N failed, N not
+#                           run", and the exit code: 1 on a failure, else
+#                           77 (ctest's skip) when something was not run,
+#                           else 0
+#   counts_of TEXT          the last closing line in TEXT, as "P F N", or
+#                           nothing
+#   sub_check COMMAND...    runs another check program: prints its lines
+#                           but its closing line, whose counts it adds in;
+#                           a program with no closing line fails once
+#   retry TIMES EVIDENCE COMMAND...
+#                           runs COMMAND (both streams into $retry_output,
+#                           every attempt's into $retry_outputs, its status
+#                           into $retry_status), and again, up to TIMES more
+#                           times, while the function EVIDENCE, given
+#                           $retry_output, prints evidence that Wine itself
+#                           failed: a program that never started, never
+#                           what the module returned. Each retry prints
+#                           "RETRY <test>: <evidence>" and appends it to
+#                           $RETRY_LOG, which `make test` counts; RETRIES=0
+#                           turns retries off.
+checks_passed=0 checks_failed=0 checks_not_run=0
+check() {
+  what=$1
+  shift
+  if "$@"; then checks_passed=$((checks_passed + 1)); else fail "$what"; fi
+}
+fail() {
+  echo "FAIL $*"
+  checks_failed=$((checks_failed + 1))
+}
+not_run() {
+  echo "NOT RUN $1: $2"
+  checks_not_run=$((checks_not_run + 1))
+}
+checks_done() {
+  echo "$checks_passed passed, $checks_failed failed, $checks_not_run not run"
+  if [ "$checks_failed" -gt 0 ]; then exit 1; fi
+  if [ "$checks_not_run" -gt 0 ]; then exit 77; fi
+  exit 0
+}
+counts_of() {
+  printf '%s\n' "$1" | tr -d '\r' |
+    sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) not run$/\1 \2 \3/p' | tail -n 1
+}
+sub_check() {
+  sub_output=$("$@" 2>&1) || true
+  printf '%s\n' "$sub_output" | grep -v '^[0-9]* passed, [0-9]* failed, [0-9]* not run$' || true
+  sub_counts=$(counts_of "$sub_output")
+  if [ -z "$sub_counts" ]; then
+    fail "$*: no closing line"
+    return 0
+  fi
+  set -- $sub_counts
+  checks_passed=$((checks_passed + $1)) checks_failed=$((checks_failed + $2))
+  checks_not_run=$((checks_not_run + $3))
+}
+retry() {
+  retry_times=$1 retry_evidence=$2
+  shift 2
+  retry_tried=0 retry_outputs=
+  while :; do
+    retry_status=0
+    retry_output=$("$@" 2>&1) || retry_status=$?
+    retry_outputs="$retry_outputs$retry_output
+"
+    evidence=$("$retry_evidence" "$retry_output") || evidence=
+    if [ -z "$evidence" ] || [ "${RETRIES:-}" = 0 ] || [ "$retry_tried" -ge "$retry_times" ]; then
+      return 0
+    fi
+    retry_tried=$((retry_tried + 1))
+    line="RETRY ${UTIL_WINDOWS_TEST:-$(basename "$0")}: $evidence"
+    echo "$line"
+    if [ -n "${RETRY_LOG:-}" ]; then echo "$line" >> "$RETRY_LOG"; fi
+  done
+}
