@@ -13,9 +13,15 @@ VERSION = $(shell grep -o -m1 'util_windows VERSION [0-9.]*' CMakeLists.txt | cu
 
 # The demo: the module alone, and Lua 5.1 to run it.
 DEMO_PACKAGES = cmake make g++ libc6-dev lua5.1 liblua5.1-0-dev
+# Every Linux host of the rows of cmake/WindowsLuas.cmake, with its Lua's
+# headers: Debian's lua<version> and liblua<version>-dev, and luajit (Lua
+# 5.1's are the demo's, whose headers are liblua5.1-0-dev).
+ROW_LUAS = $(shell sed -n 's/^windows_lua.\([0-9.]*\) .*/\1/p' cmake/WindowsLuas.cmake)
+ROW_LUAJIT = $(if $(shell grep '^windows_lua..* HOSTS.* luajit' cmake/WindowsLuas.cmake),luajit)
+HOST_PACKAGES = $(filter-out $(DEMO_PACKAGES) liblua5.1-dev,\
+  $(foreach v,$(ROW_LUAS),lua$(v) liblua$(v)-dev) $(ROW_LUAJIT))
 # The native build, its tests (with every Linux host) and benchmarks.
-PACKAGES = $(DEMO_PACKAGES) pkg-config util-linux mount \
-  luajit lua5.2 lua5.3 lua5.4 liblua5.2-dev liblua5.3-dev liblua5.4-dev \
+PACKAGES = $(DEMO_PACKAGES) $(HOST_PACKAGES) pkg-config util-linux mount \
   lua-socket googletest libgtest-dev luarocks valgrind libbenchmark-dev
 # The fuzz build.
 CHECK_PACKAGES = clang libclang-rt-14-dev
@@ -113,7 +119,7 @@ build-%/CMakeCache.txt: $(FETCHED)
 windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
 	for a in $(WINDOWS_ARCHES); do cmake --build build-$$a -j $(JOBS) || exit 1; done
 
-# dist/util-windows-<version>-lua<5.1...5.4>-<win32|win64>.zip, each one folder
+# dist/util-windows-<version>-lua<Lua version>-<win32|win64>.zip, each one folder
 # for a host's C-module path (util/windows.dll, mime/core.dll, README,
 # licences); beside each, its test kit for a Windows machine, -tests.zip;
 # dist/rocks/<Lua version>/, a rocks server folder with the binary rocks of

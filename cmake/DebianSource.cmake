@@ -12,16 +12,11 @@ set(DEBIAN_SOURCES "${CMAKE_BINARY_DIR}/../debian-sources" CACHE PATH
 
 # Debian's patches that this build leaves out, PACKAGE/PATCH=why: each one
 # concerns only Debian's own build or packaging. (No ";" in a reason: it
-# would split the entry.)
+# would split the entry.) Each Lua's row names its own two, of these kinds
+# (cmake/WindowsLuas.cmake), which windows_lua() adds.
+set(debian_make_reason "Debian's libtool Makefiles, unused here: CMake builds Lua")
+set(debian_paths_reason "Debian's install paths, in luaconf.h's non-Windows branch only")
 set(debian_patches_left_out
-  "lua5.1/0001-debian_make.patch=Debian's libtool Makefiles, unused here: CMake builds Lua"
-  "lua5.1/0002-module_paths.patch=Debian's install paths, in luaconf.h's non-Windows branch only"
-  "lua5.2/0001-debian-make.patch=Debian's libtool Makefiles, unused here: CMake builds Lua"
-  "lua5.2/0002-debian-paths.patch=Debian's install paths, in luaconf.h's non-Windows branch only"
-  "lua5.3/0001-build-system.patch=Debian's libtool Makefiles, unused here: CMake builds Lua"
-  "lua5.3/0002-lua-modules-paths.patch=Debian's install paths, in luaconf.h's non-Windows branch only"
-  "lua5.4/0001-build-system.patch=Debian's libtool Makefiles, unused here: CMake builds Lua"
-  "lua5.4/0002-lua-modules-paths.patch=Debian's install paths, in luaconf.h's non-Windows branch only"
   "luajit/0002-Enable-debugging-symbols-in-the-build.patch=Debian's -g for its debug package: the kit ships stripped files"
   "luajit/0003-Get-rid-of-LUAJIT_VERSION_SYM-that-changes-ABI-on-ev.patch=Debian's ABI policy: the kit ships luajit.exe with its lua51.dll")
 

@@ -5,17 +5,8 @@
 # Flags: ASLR (DYNAMIC_BASE, and HIGH_ENTROPY_VA on x64) and DEP (NX_COMPAT).
 # On i686 the DLL registers no SEH handler, which NO_SEH says.
 # OS and subsystem versions: the oldest Windows whose kernel32 and msvcrt
-# have every function the DLLs import, which the zip's README names.
-
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  set(WINDOWS_OLDEST_NAME "Windows XP Professional x64 Edition or Windows Server 2003")
-  set(WINDOWS_OLDEST_MAJOR 5)
-  set(WINDOWS_OLDEST_MINOR 2)
-else()
-  set(WINDOWS_OLDEST_NAME "Windows XP")
-  set(WINDOWS_OLDEST_MAJOR 5)
-  set(WINDOWS_OLDEST_MINOR 1)
-endif()
+# have every function the DLLs import (WINDOWS_OLDEST_*, of
+# cmake/WindowsArch.cmake), which the zip's README names.
 
 function(harden_windows_dll target)
   target_link_options(${target} PRIVATE -Wl,--dynamicbase -Wl,--nxcompat
@@ -23,7 +14,7 @@ function(harden_windows_dll target)
     -Wl,--minor-os-version,${WINDOWS_OLDEST_MINOR}
     -Wl,--major-subsystem-version,${WINDOWS_OLDEST_MAJOR}
     -Wl,--minor-subsystem-version,${WINDOWS_OLDEST_MINOR})
-  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  if(BITS EQUAL 64)
     target_link_options(${target} PRIVATE -Wl,--high-entropy-va)
   else()
     target_link_options(${target} PRIVATE -Wl,--no-seh)

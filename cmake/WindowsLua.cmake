@@ -16,22 +16,34 @@
 include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
 
 extract_debian_source(luasocket luasocket_root)
-# What the zip's README says of it, and what the tests expect it to report.
-file(STRINGS "${luasocket_root}/src/mime.h" mime_version_line REGEX "define MIME_VERSION")
-string(REGEX REPLACE ".*\"(.*)\".*" "\\1" MIME_VERSION "${mime_version_line}")
+# LuaSocket's versions, read here alone: its release (3.1.0), as the zip's
+# README and the rocks name it; and the texts its mime.core and socket.core
+# report, which the tests expect.
 get_filename_component(luasocket_folder "${luasocket_root}" NAME)
 string(REGEX REPLACE "^luasocket-" "" LUASOCKET_VERSION "${luasocket_folder}")
+file(STRINGS "${luasocket_root}/src/mime.h" line REGEX "define MIME_VERSION")
+string(REGEX REPLACE ".*\"(.*)\".*" "\\1" MIME_VERSION "${line}")
+file(STRINGS "${luasocket_root}/src/luasocket.h" line REGEX "define LUASOCKET_VERSION")
+string(REGEX REPLACE ".*\"(.*)\".*" "\\1" SOCKET_VERSION "${line}")
 
-# windows_lua(VERSION SOURCE PACKAGE DLL FILE HOSTS INTERPRETER...): one row.
+# windows_lua(VERSION SOURCE PACKAGE DLL FILE HOSTS INTERPRETER...
+#   [FLAGS FLAG...] DEBIAN_MAKE PATCH DEBIAN_PATHS PATCH): one row.
 # Debian's source PACKAGE built as FILE (as Lua's own mingw target and
 # LuaBinaries name it) and lua.exe in lua<VERSION>/ of the build tree, with
-# mime/core.dll for it, for the INTERPRETERs that host it.
+# the FLAGS that Lua's own mingw target adds for this version, and with
+# mime/core.dll for it, for the INTERPRETERs that host it. DEBIAN_MAKE and
+# DEBIAN_PATHS name the package's patches of Debian's build and install
+# paths, which this build leaves out.
 function(windows_lua version)
-  cmake_parse_arguments(PARSE_ARGV 1 row "" "SOURCE;DLL" "HOSTS")
-  if(row_UNPARSED_ARGUMENTS OR NOT row_SOURCE OR NOT row_DLL OR NOT row_HOSTS)
-    message(FATAL_ERROR "windows_lua(${version} ${ARGN}): a row is "
-      "VERSION SOURCE <package> DLL <file> HOSTS <interpreter>...")
+  cmake_parse_arguments(PARSE_ARGV 1 row "" "SOURCE;DLL;DEBIAN_MAKE;DEBIAN_PATHS" "HOSTS;FLAGS")
+  if(row_UNPARSED_ARGUMENTS OR NOT row_SOURCE OR NOT row_DLL OR NOT row_HOSTS
+     OR NOT row_DEBIAN_MAKE OR NOT row_DEBIAN_PATHS)
+    message(FATAL_ERROR "windows_lua(${version} ${ARGN}): a row is VERSION SOURCE <package> "
+      "DLL <file> HOSTS <interpreter>... [FLAGS <flag>...] DEBIAN_MAKE <patch> "
+      "DEBIAN_PATHS <patch>")
   endif()
+  list(APPEND debian_patches_left_out "${row_SOURCE}/${row_DEBIAN_MAKE}=${debian_make_reason}"
+    "${row_SOURCE}/${row_DEBIAN_PATHS}=${debian_paths_reason}")
   extract_debian_source(${row_SOURCE} root)
   string(TOUPPER "${row_SOURCE}" note)
   string(MAKE_C_IDENTIFIER "${note}_DEBIAN_NOTE" note)
@@ -41,17 +53,10 @@ function(windows_lua version)
   set(library lua${version})
   set(folder ${CMAKE_BINARY_DIR}/lua${version})
 
-  # Lua's own mingw flags, by version. Newer compilers find style nits in
+  # Lua's own mingw flags, with the row's. Newer compilers find style nits in
   # its sources that are not ours to change; they are left unreported.
   set(flags -O2 -Wall -Wno-address -Wno-misleading-indentation -Wno-cast-function-type
-    -DLUA_BUILD_AS_DLL)
-  if(version VERSION_EQUAL 5.2)
-    list(APPEND flags -DLUA_COMPAT_ALL)
-  elseif(version VERSION_EQUAL 5.3)
-    list(APPEND flags -Wextra -DLUA_COMPAT_5_2)
-  elseif(version VERSION_GREATER_EQUAL 5.4)
-    list(APPEND flags -Wextra -DLUA_COMPAT_5_3)
-  endif()
+    -DLUA_BUILD_AS_DLL ${row_FLAGS})
 
   file(GLOB sources "${root}/src/l*.c")
   list(FILTER sources EXCLUDE REGEX "/(lua|luac)\\.c$")
@@ -93,7 +98,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/WindowsLuas.cmake)
 get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)
 list(GET windows_luas 0 first_lua)
 set(WINDOWS_DEFAULT_LUA lua${first_lua})
-get_target_property(first_root ${WINDOWS_DEFAULT_LUA} LUA_ROOT)
-get_target_property(first_mime ${WINDOWS_DEFAULT_LUA} MIME)
+facts(${WINDOWS_DEFAULT_LUA} first_root=LUA_ROOT first_mime=MIME)
 install(TARGETS ${first_mime} LIBRARY DESTINATION mime RUNTIME DESTINATION mime)
 set(LUA_INCLUDE_DIR "${first_root}/src")

@@ -8,18 +8,13 @@
 # sources is not ours to change, and is left unreported.
 include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
 extract_debian_source(luajit luajit_root)
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  set(luajit_host_cc gcc)
-else()
-  set(luajit_host_cc "gcc -m32")
-endif()
 set(luajit_build ${CMAKE_BINARY_DIR}/luajit-build)
 set(LUAJIT_DIR ${CMAKE_BINARY_DIR}/luajit)
 add_custom_command(OUTPUT ${LUAJIT_DIR}/luajit.exe ${LUAJIT_DIR}/lua51.dll
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${luajit_build}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${luajit_root} ${luajit_build}
   COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS SOURCE_DATE_EPOCH=0 make -C ${luajit_build}/src -j 4 -s
-    "HOST_CC=${luajit_host_cc}" CROSS=${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-
+    "HOST_CC=${BUILD_HOST_CC}" CROSS=${MINGW_TRIPLET}-
     "CCWARN=-Wall -Wno-address"
     CC=gcc-win32 TARGET_SYS=Windows
     TARGET_LDFLAGS=-static-libgcc TARGET_SHLDFLAGS=-static-libgcc

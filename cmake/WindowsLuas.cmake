@@ -1,9 +1,17 @@
-# The Windows Luas, one row each: the Lua version, Debian's source package,
-# the Lua DLL's name, and the interpreters that host it ("lua", its lua.exe;
-# "luajit", LuaJIT's luajit.exe, for 5.1). Each row gets its Lua, the module
-# and mime/core.dll for it, its zip and test kit, and every Windows test on
-# each of its hosts. The Makefile fetches the rows' source packages.
-windows_lua(5.1 SOURCE lua5.1 DLL lua51.dll HOSTS lua luajit)
-windows_lua(5.2 SOURCE lua5.2 DLL lua52.dll HOSTS lua)
-windows_lua(5.3 SOURCE lua5.3 DLL lua53.dll HOSTS lua)
-windows_lua(5.4 SOURCE lua5.4 DLL lua54.dll HOSTS lua)
+# The Luas, one row each: the Lua version, Debian's source package, the Lua
+# DLL's name, the interpreters that host it ("lua", its lua.exe; "luajit",
+# LuaJIT's luajit.exe, for 5.1), the flags Lua's own mingw target adds for
+# it, and the package's two patches of Debian's build and paths, which the
+# build leaves out. Each row gets its Lua, the module and mime/core.dll for
+# it, its zip, test kit and rocks, and every Windows test on each of its
+# hosts; and its Linux hosts, the versions the configure accepts and the
+# rockspecs' range (cmake/LuaVersions.cmake). The Makefile fetches the rows'
+# source packages, and installs their Linux hosts.
+windows_lua(5.1 SOURCE lua5.1 DLL lua51.dll HOSTS lua luajit
+  DEBIAN_MAKE 0001-debian_make.patch DEBIAN_PATHS 0002-module_paths.patch)
+windows_lua(5.2 SOURCE lua5.2 DLL lua52.dll HOSTS lua FLAGS -DLUA_COMPAT_ALL
+  DEBIAN_MAKE 0001-debian-make.patch DEBIAN_PATHS 0002-debian-paths.patch)
+windows_lua(5.3 SOURCE lua5.3 DLL lua53.dll HOSTS lua FLAGS -Wextra -DLUA_COMPAT_5_2
+  DEBIAN_MAKE 0001-build-system.patch DEBIAN_PATHS 0002-lua-modules-paths.patch)
+windows_lua(5.4 SOURCE lua5.4 DLL lua54.dll HOSTS lua FLAGS -Wextra -DLUA_COMPAT_5_3
+  DEBIAN_MAKE 0001-build-system.patch DEBIAN_PATHS 0002-lua-modules-paths.patch)

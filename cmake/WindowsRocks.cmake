@@ -11,11 +11,6 @@
 # rock targets (rocks_lua<version>) carry SERVER, the folder, and ROCKS.
 # Included by CMakeLists.txt after the zips, whose notices the rocks carry.
 find_program(LUAROCKS_ADMIN luarocks-admin REQUIRED)
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  set(ROCK_ARCH win32-x86_64)  # as LuaRocks 3 names 64-bit Windows
-else()
-  set(ROCK_ARCH win32-x86)
-endif()
 
 # LuaSocket's own rockspec, and what it installs besides the C modules.
 set(luasocket_rockspec luasocket-${LUASOCKET_VERSION}-1.rockspec)
@@ -39,9 +34,8 @@ list(TRANSFORM luasocket_sources APPEND .c)
 
 function(add_windows_rocks version)
   set(lua lua${version})
-  get_target_property(folder ${lua} LUA_FOLDER)
-  get_target_property(mime ${lua} MIME)
-  get_target_property(notices zip_lua${version} NOTICES)
+  facts(${lua} folder=LUA_FOLDER mime=MIME)
+  facts(zip_lua${version} notices=NOTICES)
   # socket/core.dll, as LuaSocket's rockspec builds it for mingw32.
   set(socket socket_core_lua${version})
   add_library(${socket} MODULE ${luasocket_sources})

@@ -8,29 +8,27 @@
 # takes them), README (the configured README.txt) and NOTICES (the
 # configured THIRD-PARTY-NOTICES.txt).
 find_program(ZIP_PYTHON python3 REQUIRED)
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  set(ARCH win64)
-  set(BITS 64)
-else()
-  set(ARCH win32)
-  set(BITS 32)
-endif()
 
 # configure_readme(TEMPLATE OUTPUT): configure_file(... @ONLY) for a README
 # whose first line is its title, with @TITLE_UNDERLINE@ filled with "=" as
 # long as the title comes out, whatever the values in it. A line that
-# starts with a mark of Lua versions, such as "[5.1]" or "[5.3 5.4]", is
-# kept, without the mark, only where LUA_VERSION is one of them.
+# starts with a mark of Lua versions, such as "[5.1]" or "[5.1 5.2]", is
+# kept, without the mark, only where LUA_VERSION is one of them; "[5.3+]"
+# names 5.3 and every later Lua, so that a new row needs no new marks.
 function(configure_readme template output)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
   file(READ ${template} text)
-  string(REGEX MATCHALL "\\[5\\.[0-9]( 5\\.[0-9])*\\]" marks "${text}")
+  string(REGEX MATCHALL "\\[5\\.[0-9]( 5\\.[0-9])*\\+?\\]" marks "${text}")
   list(REMOVE_DUPLICATES marks)
   foreach(mark ${marks})
     string(REGEX MATCHALL "5\\.[0-9]" versions "${mark}")
     string(REPLACE "[" "\\[" pattern "${mark}")
     string(REPLACE "]" "\\]" pattern "${pattern}")
     string(REPLACE "." "\\." pattern "${pattern}")
+    string(REPLACE "+" "\\+" pattern "${pattern}")
+    if(mark MATCHES "\\+\\]$" AND LUA_VERSION VERSION_GREATER_EQUAL versions)
+      list(APPEND versions ${LUA_VERSION})
+    endif()
     if(LUA_VERSION IN_LIST versions)
       string(REGEX REPLACE "(^|\n)${pattern}" "\\1" text "${text}")
     else()
@@ -38,6 +36,19 @@ function(configure_readme template output)
     endif()
   endforeach()
   string(REPLACE "." "_" LUA_VERSION_SUFFIX "${LUA_VERSION}")  # LUA_CPATH_5_4
+  # The zips of every row: "lua5.1 (for Lua 5.1 and LuaJIT), lua5.2 ... and
+  # lua5.4".
+  set(zips)
+  foreach(version ${UTIL_WINDOWS_LUA_VERSIONS})
+    if("${version}:luajit" IN_LIST UTIL_WINDOWS_LUA_HOSTS)
+      list(APPEND zips "lua${version} (for Lua ${version} and LuaJIT)")
+    else()
+      list(APPEND zips lua${version})
+    endif()
+  endforeach()
+  list(POP_BACK zips last_zip)
+  list(JOIN zips ", " ZIP_LUAS)
+  string(APPEND ZIP_LUAS " and ${last_zip}")
   string(REGEX MATCH "^[^\n]*" title "${text}")
   string(CONFIGURE "${title}" title @ONLY)
   string(LENGTH "${title}" title_length)
@@ -50,8 +61,7 @@ add_custom_target(dist)
 function(add_windows_zip target LUA_VERSION module mime)
   set(package_folder util-windows-${PROJECT_VERSION}-lua${LUA_VERSION}-${ARCH})
   set(out ${CMAKE_BINARY_DIR}/packaging/lua${LUA_VERSION})
-  get_target_property(LUA_DLL lua${LUA_VERSION} LUA_DLL)
-  get_target_property(LUA_RELEASE lua${LUA_VERSION} LUA_RELEASE)
+  facts(lua${LUA_VERSION} LUA_DLL=LUA_DLL LUA_RELEASE=LUA_RELEASE)
   configure_readme(${PROJECT_SOURCE_DIR}/packaging/README.txt ${out}/README.txt)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt
     ${out}/THIRD-PARTY-NOTICES.txt @ONLY)

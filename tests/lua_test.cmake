@@ -6,8 +6,10 @@ if(CMAKE_SCRIPT_MODE_FILE)  # checks/bad_row.cmake
 else()
   file(GLOB resolv_fixtures CONFIGURE_DEPENDS ${lua_test_dir}/fixtures/*.conf)
 endif()
-# A row that names a host or a key that no tree knows, or that the kit runs
-# without CHECKS, stops the configure.
+# A row that names a host or a key that no tree knows stops the configure;
+# so does a row the kit runs without CHECKS, or with what the kit cannot
+# give a script (CHILD, ENV, ARGS, RESOLV_CONF), or that names the windows
+# host too, whose tests under Wine the kit then runs itself.
 set(lua_test_hosts native valgrind windows kit)
 function(lua_test script)
   cmake_parse_arguments(PARSE_ARGV 1 row "CHILD" "NAME;RESOLV_CONF;CHECKS" "HOSTS;ARGS;HELPERS;ENV")
@@ -27,6 +29,16 @@ function(lua_test script)
     if(NOT row_CHECKS)
       message(FATAL_ERROR "tests/scripts.cmake: ${row}: a row the kit runs says what it "
         "CHECKS, for the kit's README")
+    endif()
+    foreach(key CHILD ENV ARGS RESOLV_CONF)
+      if(row_${key})
+        message(FATAL_ERROR "tests/scripts.cmake: ${row}: the kit cannot give a script "
+          "${key}: run it on the windows host instead")
+      endif()
+    endforeach()
+    if("windows" IN_LIST row_HOSTS)
+      message(FATAL_ERROR "tests/scripts.cmake: ${row}: the kit runs it on every Windows "
+        "host, under Wine too: drop the windows host")
     endif()
     set_property(GLOBAL APPEND PROPERTY kit_checks "${script}: ${row_CHECKS}")
   endif()

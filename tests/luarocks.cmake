@@ -7,16 +7,13 @@
 # Included by tests/windows.cmake, whose add_wine_prefix(), wine_test() and
 # windows_luas it uses, with the rock targets rocks_lua<version>.
 extract_debian_source(luarocks luarocks_root)
-# What socket.core reports, from the source it is built from.
-file(STRINGS "${luasocket_root}/src/luasocket.h" line REGEX "define LUASOCKET_VERSION")
-string(REGEX REPLACE ".*\"(.*)\".*" "\\1" SOCKET_VERSION "${line}")
 extract_debian_source(lua-filesystem lfs_root)
 extract_debian_source(7zip sevenzip_root)
 
 # 7za.exe, with 7-Zip's own makefile for MinGW and the cross compilers.
 set(sevenzip_build ${CMAKE_BINARY_DIR}/7zip-build)
 set(sevenzip ${CMAKE_BINARY_DIR}/luarocks/7za.exe)
-set(cross ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-)
+set(cross ${MINGW_TRIPLET}-)
 add_custom_command(OUTPUT ${sevenzip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${sevenzip_build}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${sevenzip_root} ${sevenzip_build}
@@ -34,8 +31,7 @@ set(luarocks_shim ${CMAKE_CURRENT_SOURCE_DIR}/luarocks/wine_shim.lua)
 
 foreach(version ${windows_luas})
   set(lua lua${version})
-  get_target_property(folder ${lua} LUA_FOLDER)
-  get_target_property(lua_dll ${lua} LUA_DLL)
+  facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL)
   # lfs for this Lua, which LuaRocks' Windows side needs.
   add_library(lfs_lua${version} MODULE ${lfs_root}/src/lfs.c)
   target_link_libraries(lfs_lua${version} PRIVATE ${lua})
@@ -44,14 +40,15 @@ foreach(version ${windows_luas})
   set_target_properties(lfs_lua${version} PROPERTIES PREFIX "" OUTPUT_NAME lfs
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/luarocks/lua${version}
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/luarocks/lua${version})
-  get_target_property(server rocks_lua${version} SERVER)
+  facts(rocks_lua${version} server=SERVER)
   set(wrong)
   if(NOT version VERSION_EQUAL first_lua)
-    get_target_property(wrong rocks_lua${first_lua} SERVER)
+    facts(rocks_lua${first_lua} wrong=SERVER)
   endif()
   add_wine_prefix(wine_rocks_lua${version})
   wine_test(wine.luarocks.lua${version} wine_rocks_lua${version}
     ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
+      "LUASOCKET_VERSION=${LUASOCKET_VERSION}"
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_PROGRAM}
       ${version} ${folder}/lua.exe ${folder}/${lua_dll}
       ${CMAKE_BINARY_DIR}/luarocks/lua${version} ${luarocks_root}/src ${sevenzip}

@@ -4,7 +4,10 @@
 #   HOSTS    native    every Linux interpreter (tests/CMakeLists.txt)
 #            valgrind  lua5.1 under valgrind memcheck
 #            windows   every Windows interpreter under Wine (tests/windows.cmake)
-#            kit       every host of the test kit (tests/kit/run.lua)
+#            kit       every host of the test kit (tests/kit/run.lua), which
+#                      is also how it runs under Wine: the kit of make dist,
+#                      per host and script (tests/checks/kit.sh); the kit
+#                      gives no CHILD, ENV, ARGS or RESOLV_CONF
 #   CHILD    the script runs in the tree's own Lua (lua5.1 on Linux) and
 #            starts the interpreter under test, whose command is arg[1]
 #   RESOLV_CONF FILE stands in for /etc/resolv.conf; or "each": one test for
@@ -23,17 +26,17 @@
 # is what the interpreter's command runs under (the resolv.conf fixture), or
 # empty. Rows name hosts of other trees too.
 
-lua_test(entry                 HOSTS native valgrind windows kit
+lua_test(entry                 HOSTS native valgrind kit
   CHECKS "loading the module, and the functions and version it gives")
-lua_test(strict_globals        HOSTS native windows kit
+lua_test(strict_globals        HOSTS native kit
   CHECKS "loading it under a strict globals table")
-lua_test(errors                HOSTS native windows kit
+lua_test(errors                HOSTS native kit
   CHECKS "Lua errors raised in the module under pcall, xpcall and coroutines")
-lua_test(numbers               HOSTS native windows kit
+lua_test(numbers               HOSTS native kit
   CHECKS "the numbers set_consolecolor takes and refuses")
-lua_test(mime                  HOSTS native windows kit
+lua_test(mime                  HOSTS native kit
   CHECKS "LuaSocket's mime.core of the package folder, beside the module")
-lua_test(host_fixes            HOSTS native windows kit
+lua_test(host_fixes            HOSTS native kit
   CHECKS "the security fixes of the kit's own interpreters, where Debian's
   sources carry any")
 lua_test(nameservers_host      HOSTS native valgrind windows)
@@ -41,10 +44,10 @@ lua_test(nameservers_fixture   HOSTS native windows RESOLV_CONF each)
 lua_test(nameservers_fresh     HOSTS native NAME resolv.fresh
   RESOLV_CONF fixtures/fresh/before.conf ARGS fixtures/fresh)
 lua_test(nameservers_no_dnsapi HOSTS windows ENV WINEDLLOVERRIDES=dnsapi,mscoree,mshtml=)
-lua_test(dnsapi_planted        HOSTS windows kit ENV WINEDLLOVERRIDES=dnsapi=n,b
+lua_test(dnsapi_planted        HOSTS kit
   CHECKS "a dnsapi.dll planted beside the host: a program that imports DNSAPI
   must get it (it answers 6.6.6.6), and then the module must not")
-lua_test(console_redirected    HOSTS native valgrind windows kit HELPERS console_child.lua
+lua_test(console_redirected    HOSTS native valgrind kit HELPERS console_child.lua
   CHECKS "standard output redirected to a file and to a pipe")
 lua_test(console_redirected_posix HOSTS native valgrind windows CHILD)
 lua_test(console_terminal      HOSTS native valgrind CHILD)

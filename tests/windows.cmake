@@ -45,11 +45,6 @@ endfunction()
 # rather than its own (OVERRIDE).
 set(WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wineprefix-template CACHE PATH
   "The Wine prefix that every test prefix is cloned from, made once; trees may share it")
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  set(system_folder system32)
-else()
-  set(system_folder syswow64)
-endif()
 function(add_wine_prefix prefix)
   set(folder ${CMAKE_BINARY_DIR}/wineprefix)
   if(NOT prefix STREQUAL "wine")
@@ -58,7 +53,7 @@ function(add_wine_prefix prefix)
   if(ARGN)
     list(GET ARGN 0 dll)
     list(GET ARGN 1 override)
-    set(install ${dll} ${system_folder})
+    set(install ${dll} ${WINE_SYSTEM_FOLDER})
   endif()
   wine_environment(env ${folder} ${override})
   set_property(GLOBAL PROPERTY ${prefix}_environment "${env}")
@@ -110,7 +105,7 @@ add_wine_prefix(wine_kit_no_console)
 
 # The Lua licence of a row, as its lua.h states it, for the kit's notices.
 function(lua_licence lua out)
-  get_target_property(root ${lua} LUA_ROOT)
+  facts(${lua} root=LUA_ROOT)
   file(READ ${root}/src/lua.h text)
   string(FIND "${text}" "* Copyright (C) 1994" start REVERSE)
   string(SUBSTRING "${text}" ${start} -1 text)
@@ -133,10 +128,7 @@ endfunction()
 set(windows_hosts)
 foreach(version ${windows_luas})
   set(lua lua${version})
-  get_target_property(folder ${lua} LUA_FOLDER)
-  get_target_property(lua_dll ${lua} LUA_DLL)
-  get_target_property(exe ${lua} LUA_EXE)
-  get_target_property(interpreters ${lua} LUA_INTERPRETERS)
+  facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL exe=LUA_EXE interpreters=LUA_INTERPRETERS)
   add_executable(windows_tests_lua${version} windows/windows_tests.cpp)
   target_link_libraries(windows_tests_lua${version} PRIVATE ${lua})
   target_include_directories(windows_tests_lua${version} PRIVATE support)
@@ -148,8 +140,7 @@ foreach(version ${windows_luas})
   foreach(interpreter ${interpreters})
     if(interpreter STREQUAL "lua")
       set(host lua${version})
-      get_target_property(debian_note ${lua} DEBIAN_NOTE)
-      get_target_property(release ${lua} LUA_RELEASE)
+      facts(${lua} debian_note=DEBIAN_NOTE release=LUA_RELEASE)
       lua_licence(${lua} licence)
       add_custom_target(host_${host})
       set_target_properties(host_${host} PROPERTIES INTERPRETER ${folder}/lua.exe
@@ -209,6 +200,7 @@ set(script_environment
   "LUA_CPATH|<package>/?.dll|<modules>/?.dll"
   "LUA_PATH|tests/?.lua|${lua_dir}/?.lua"
   "MIME_VERSION=${MIME_VERSION}"
+  "MODULE_VERSION=${MODULE_VERSION_TEXT}"
   "DNS_CONTROL|tools/dns_control.exe|$<TARGET_FILE:dns_control>|shipped"
   "PLANTED_DNSAPI|planted/dnsapi.dll|$<TARGET_FILE:fake_dnsapi>|shipped")
 # script_environment_for(WHERE OUT): for ctest (WHERE a host's MODULES
@@ -246,7 +238,7 @@ endfunction()
 
 # What every script needs on a host, beyond the prefix's environment.
 function(host_environment host out)
-  get_target_property(modules host_${host} MODULES)
+  facts(host_${host} modules=MODULES)
   script_environment_for(${modules} env)
   set(${out} ${env}
     "PTYRUN=${ptyrun}" "CONSOLE_PROBE=$<TARGET_FILE:console_probe>"
@@ -257,7 +249,7 @@ endfunction()
 # wine.<host>.<name>: a row of scripts.cmake on each Windows host.
 function(add_windows_lua_test name script child command environment helpers)
   foreach(host ${windows_hosts})
-    get_target_property(interpreter host_${host} INTERPRETER)
+    facts(host_${host} interpreter=INTERPRETER)
     if(child)
       set(run ${HOST_LUA} ${lua_dir}/${script}.lua "${WINE_PROGRAM} ${interpreter}")
     else()
@@ -269,7 +261,8 @@ function(add_windows_lua_test name script child command environment helpers)
   endforeach()
 endfunction()
 
-# The rows the test kit runs, and the files they need.
+# The rows the test kit runs, and the files they need; under Wine, the kit
+# itself runs each of them on each host (add_test_kit, below).
 function(add_kit_lua_test name script child command environment helpers)
   set_property(GLOBAL APPEND PROPERTY kit_scripts ${script})
   set_property(GLOBAL APPEND PROPERTY kit_files lua/${script}.lua)
@@ -283,7 +276,7 @@ include(scripts.cmake)
 # terminal's console; the scripted DNS client, and one without
 # DnsQueryConfig, as the system's.
 foreach(host ${windows_hosts})
-  get_target_property(folder host_${host} FOLDER)
+  facts(host_${host} folder=FOLDER)
   set(tests ${folder}/windows_tests.exe)
   host_environment(${host} env)
   wine_test(wine.${host}.console_buffers wine_${host} ENVIRONMENT ${env}
@@ -298,9 +291,7 @@ endforeach()
 # resource.
 foreach(version ${windows_luas})
   set(zip zip_lua${version})
-  get_target_property(readme ${zip} README)
-  get_target_property(files ${zip} ENTRIES)
-  get_target_property(lua_dll ${zip} LUA_DLL)
+  facts(${zip} readme=README files=ENTRIES lua_dll=LUA_DLL)
   foreach(entry ${files})
     if(entry MATCHES "^(util|mime)/.*=(.*)$")
       set(options)
@@ -315,8 +306,8 @@ foreach(version ${windows_luas})
     endif()
   endforeach()
 endforeach()
-get_target_property(first_lua ${WINDOWS_DEFAULT_LUA} LUA_VERSION)
-get_target_property(zip_readme zip_lua${first_lua} README)
+facts(${WINDOWS_DEFAULT_LUA} first_lua=LUA_VERSION)
+facts(zip_lua${first_lua} zip_readme=README)
 add_test(NAME dll.check_catches_faults
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll_faults.sh ${CMAKE_OBJCOPY}
     ${DEBIAN_PYTHON} $<TARGET_FILE:util_windows> ${zip_readme})
@@ -346,7 +337,8 @@ endfunction()
 # run-tests.cmd. What it runs, and how, is in kit/README.txt. Each host
 # goes in its KIT_FOLDER, with its interpreter, its Lua DLL,
 # windows_tests.exe and KIT_EXTRA. wine.kit.lua<version>.console runs it
-# from the zip, through Wine's cmd, as checks/kit.sh does; the kit of the
+# from the zip, through Wine's cmd, as checks/kit.sh does, and
+# wine.<host>.<script> runs each script of it on each host; the kit of the
 # first row runs every other way that kit.sh lists too, which test the
 # driver that every kit shares.
 get_property(kit_scripts GLOBAL PROPERTY kit_scripts)
@@ -363,11 +355,9 @@ set(kit_scenarios console file no_console no_temp missing_temp no_load no_overri
   leftovers)
 function(add_test_kit version)
   set(zip zip_lua${version})
-  get_target_property(package_folder ${zip} PACKAGE_FOLDER)
-  get_target_property(package_entries ${zip} ENTRIES)
-  get_target_property(zip_file ${zip} ZIP_FILE)
-  get_target_property(LUA_VERSION ${zip} LUA_VERSION)
-  get_target_property(hosts lua${version} LUA_HOSTS)
+  facts(${zip} package_folder=PACKAGE_FOLDER package_entries=ENTRIES zip_file=ZIP_FILE
+    LUA_VERSION=LUA_VERSION LUA_DLL=LUA_DLL)
+  facts(lua${version} hosts=LUA_HOSTS)
   script_environment_for(kit:${package_folder} KIT_ENVIRONMENT)
   set(kit_folder ${package_folder}-tests)
   set(kit_zip ${CMAKE_BINARY_DIR}/dist/${kit_folder}.zip)
@@ -379,21 +369,19 @@ function(add_test_kit version)
   set(KIT_EXTRA_LICENCES)
   set(test_programs)
   foreach(host ${hosts})
-    foreach(fact INTERPRETER FOLDER KIT_FOLDER DEPENDS KIT_EXTRA NOTICE LICENCE LUA_DLL)
-      get_target_property(${fact} host_${host} ${fact})
-    endforeach()
+    facts(host_${host} INTERPRETER=INTERPRETER FOLDER=FOLDER KIT_FOLDER=KIT_FOLDER DEPENDS=DEPENDS
+      KIT_EXTRA=KIT_EXTRA NOTICE=NOTICE LICENCE=LICENCE host_dll=LUA_DLL)
     get_filename_component(exe ${INTERPRETER} NAME)
     list(APPEND entries ${KIT_FOLDER}/${exe}=${INTERPRETER}
-      ${KIT_FOLDER}/${LUA_DLL}=${FOLDER}/${LUA_DLL}
+      ${KIT_FOLDER}/${host_dll}=${FOLDER}/${host_dll}
       ${KIT_FOLDER}/windows_tests.exe=${FOLDER}/windows_tests.exe
       ${KIT_EXTRA})
     list(APPEND depends ${DEPENDS})
     string(APPEND KIT_HOST_NOTICES "${NOTICE}")
     string(APPEND KIT_EXTRA_LICENCES "${LICENCE}")
     list(APPEND test_programs "${KIT_FOLDER}\\windows_tests.exe")
-    string(APPEND host_list "  { folder = \"${KIT_FOLDER}\", exe = \"${exe}\", dll = \"${LUA_DLL}\" },\n")
+    string(APPEND host_list "  { folder = \"${KIT_FOLDER}\", exe = \"${exe}\", dll = \"${host_dll}\" },\n")
   endforeach()
-  get_target_property(LUA_DLL ${zip} LUA_DLL)
   file(CONFIGURE OUTPUT ${out}/kit.lua CONTENT "-- What the kit runs: the hosts, and the scripts on each host, in order.
 return {
   hosts = {
@@ -437,6 +425,16 @@ ${host_list}  },
   # without a console while another kit run goes on in the prefix (seen
   # three times in about fifteen runs, and once as a hang of both): that
   # run has a prefix of its own.
+  # What ctest runs for each row the kit runs is the kit, on each of its
+  # hosts, one script at a time, in that host's prefix.
+  foreach(host ${hosts})
+    facts(host_${host} folder_in_kit=KIT_FOLDER)
+    foreach(script ${kit_scripts})
+      wine_test(wine.${host}.${script} wine_${host} ENVIRONMENT "PTYRUN=${ptyrun}"
+        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
+          ${zip_file} ${host_count} script ${folder_in_kit} ${script})
+    endforeach()
+  endforeach()
   foreach(scenario ${scenarios})
     set(prefix wine_kit)
     if(scenario STREQUAL "no_console")
@@ -455,10 +453,9 @@ endforeach()
 # Lua DLL to hand: a clear failure of require, not a crash.
 set(wrong_lua_cases)
 foreach(version ${windows_luas})
-  get_target_property(modules lua${version} LUA_FOLDER)
+  facts(lua${version} modules=LUA_FOLDER)
   foreach(host ${windows_hosts})
-    get_target_property(host_version host_${host} LUA_VERSION)
-    get_target_property(interpreter host_${host} INTERPRETER)
+    facts(host_${host} host_version=LUA_VERSION interpreter=INTERPRETER)
     if(NOT host_version STREQUAL version)
       list(APPEND wrong_lua_cases "${modules}|${interpreter}|Module not found.")
     endif()
@@ -471,8 +468,7 @@ wine_test(wine.wrong_lua wine
 # The rock's Windows build against each row's Lua as a user's own Lua; and
 # an MSVC-style compiler, which configuring refuses.
 foreach(version ${windows_luas})
-  get_target_property(root lua${version} LUA_ROOT)
-  get_target_property(folder lua${version} LUA_FOLDER)
+  facts(lua${version} root=LUA_ROOT folder=LUA_FOLDER)
   wine_test(wine.rock.lua${version} wine
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/rock_windows.sh ${CMAKE_SOURCE_DIR}
       ${CMAKE_TOOLCHAIN_FILE} ${root}/src ${folder}/lua.exe ${version} ${WINE_PROGRAM})
@@ -484,7 +480,7 @@ get_property(prefix_folders GLOBAL PROPERTY wine_prefix_folders)
 get_property(prefixes GLOBAL PROPERTY wine_prefixes)
 wine_test(wine.prefixes_apart wine_dns
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/prefixes_apart.sh ${WINE_PROGRAM}
-    ${WINE_TEMPLATE} ${system_folder} ${prefix_folders})
+    ${WINE_TEMPLATE} ${WINE_SYSTEM_FOLDER} ${prefix_folders})
 set_tests_properties(wine.prefixes_apart PROPERTIES FIXTURES_REQUIRED "${prefixes}")
 
 add_test(NAME configure.msvc_refused

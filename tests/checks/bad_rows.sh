@@ -21,4 +21,10 @@ expect fails 'lua_test(entry HOSTS native windwos)' 'no tree knows the host "win
 expect fails 'lua_test(entry CHILDREN HOSTS native)' 'lua_test(entry CHILDREN HOSTS native): no such key: CHILDREN'
 expect fails 'lua_test(entry HOSTS native ENVV X=1)' 'no tree knows the host "ENVV"'
 expect fails 'lua_test(entry HOSTS kit)' 'a row the kit runs says what it CHECKS'
+expect fails 'lua_test(entry HOSTS kit CHECKS x ENV X=1)' 'the kit cannot give a script ENV'
+expect fails 'lua_test(entry HOSTS kit CHECKS x CHILD)' 'the kit cannot give a script CHILD'
+expect fails 'lua_test(entry HOSTS kit CHECKS x ARGS a)' 'the kit cannot give a script ARGS'
+expect fails 'lua_test(entry HOSTS kit CHECKS x RESOLV_CONF each)' 'the kit cannot give a script RESOLV_CONF'
+expect fails 'lua_test(entry HOSTS windows kit CHECKS x)' 'drop the windows host'
+expect taken 'lua_test(entry HOSTS native kit CHECKS x)' 'taken: lua_test(entry HOSTS native kit CHECKS x)'
 checks_done

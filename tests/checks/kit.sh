@@ -1,10 +1,12 @@
 #!/bin/sh
-# kit.sh WINE KIT_ZIP RELEASE_ZIP HOSTS SCENARIO
+# kit.sh WINE KIT_ZIP RELEASE_ZIP HOSTS SCENARIO [HOST SCRIPT]
 # The test kit as a Windows machine gets it: its package folder is the
 # release zip's, file for file and byte for byte, and run-tests.cmd, run
 # from the unzipped kit through Wine's cmd, ends with the closing line and
 # exit code that SCENARIO calls for, with HOSTS hosts in the kit:
 #   console      on a terminal of 80x24 (via $PTYRUN): all passed, all ran
+#   script       the same, for the host HOST (its folder in the kit) and the
+#                script SCRIPT alone: `run-tests.cmd HOST SCRIPT`
 #   file         the same, its output in a file with 2>&1
 #   no_console   no terminal, output in a file: the screen-buffer rows are
 #                not run, and it says why
@@ -25,7 +27,7 @@
 #                which it leaves
 set -eu
 . "$(dirname "$0")/checks.sh"
-wine=$1 kit=$2 release=$3 hosts=$4 scenario=$5
+wine=$1 kit=$2 release=$3 hosts=$4 scenario=$5 only=${6:+"$6" "$7"}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 folder=$(basename "$kit" .zip) package=$(basename "$release" .zip)
@@ -58,6 +60,7 @@ case "$scenario" in
 esac
 case "$scenario" in
   console) printf '@call "%s"\r\n' "$kit_cmd" >> "$wrapper" ;;
+  script) printf '@call "%s" %s\r\n' "$kit_cmd" "$only" >> "$wrapper" ;;
   *) printf '@call "%s" > "%s" 2>&1\r\n' "$kit_cmd" "$out_file" >> "$wrapper" ;;
 esac
 if [ "$scenario" = leftovers ]; then
@@ -84,7 +87,7 @@ case "$scenario" in
 esac
 # What reached the terminal or the file, without Wine's cursor and colour
 # sequences; Wine moves the cursor over a space rather than write it.
-if [ "$scenario" = console ]; then cp "$dir/terminal" "$dir/out.txt"; fi
+case "$scenario" in console|script) cp "$dir/terminal" "$dir/out.txt" ;; esac
 sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' "$dir/out.txt" | tr -d '\r' > "$dir/text"
 sed 's/^/  | /' "$dir/text"
 echo "exit code $status"
@@ -123,7 +126,7 @@ else
     [ -z "$(ls -A "$temp")" ]
 fi
 case "$scenario" in
-  console|file|leftovers)
+  console|script|file|leftovers)
     expect "ends with N passed, 0 failed, 0 not run: $last" ends_with + 0 0
     expect "exits with 0" [ "$status" = 0 ] ;;
   no_console)

@@ -14,6 +14,9 @@
 # - `remove util-windows` leaves the tree without the module, and LuaSocket;
 # - with WRONG_SERVER, another Lua's rocks: its module installs into this
 #   tree and fails at require, with the loader's message.
+# What the tests expect the modules to report comes from the environment:
+# MODULE_VERSION, MIME_VERSION, SOCKET_VERSION; and LUASOCKET_VERSION names
+# our LuaSocket rock's release.
 set -eu
 . "$(dirname "$0")/checks.sh"
 wine=$1 version=$2 lua_exe=$3 lua_dll=$4 lfs_dir=$5 luarocks_src=$6 sevenzip=$7 shim=$8
@@ -85,7 +88,7 @@ got=$(in_tree 'local w = require "util.windows"
   io.write(w.version, "|", mime._VERSION, "|", socket._VERSION)')
 printf "%s\n" "in the tree: $got"
 check "util.windows, mime.core and socket.core in the tree: $got" \
-  [ "$got" = "-3.14|$MIME_VERSION|$SOCKET_VERSION" ]
+  [ "$got" = "$MODULE_VERSION|$MIME_VERSION|$SOCKET_VERSION" ]
 
 # README.txt's step: the SET lines of `luarocks path`, run in cmd as they
 # are printed, and then Lua finds both modules in that window.
@@ -95,7 +98,7 @@ check "util.windows, mime.core and socket.core in the tree: $got" \
 got=$(env -u LUA_INIT -u LUA_PATH -u LUA_CPATH "$wine" cmd /c "$(w "$scratch/paths.cmd")" 2>&1 |
   tr -d '\r' | tail -n 1)
 printf "%s\n" "after the SET lines in cmd: $got"
-check "the SET lines of luarocks path, run in cmd: $got" [ "$got" = "-3.14|$MIME_VERSION" ]
+check "the SET lines of luarocks path, run in cmd: $got" [ "$got" = "$MODULE_VERSION|$MIME_VERSION" ]
 
 # Round trips on 127.0.0.1 only: never off the machine.
 got=$(in_tree 'local socket = require "socket"
@@ -113,9 +116,9 @@ got=$(in_tree 'local socket = require "socket"
 printf "%s\n" "round trips: $got"
 check "UDP and TCP round trips on 127.0.0.1: $got" [ "$got" = "datagram stream" ]
 
-# LuaSocket's version, as its rock in SERVER names it (3.1.0).
-ours=$(ls "$server"/luasocket-*.rock)
-socket=$(basename "$ours" | sed 's/^luasocket-\([^-]*\)-1\..*/\1/')
+# Our LuaSocket rock, of its release LUASOCKET_VERSION (3.1.0).
+socket=$LUASOCKET_VERSION
+ours=$(ls "$server"/luasocket-"$socket"-1.*.rock)
 rock_dir=$scratch/tree/lib/luarocks/rocks-$version/luasocket/$socket-1
 if [ -f "$rock_dir/test/mimetest.lua" ]; then
   got=$(cd "$rock_dir/test" && LUA_PATH=$tree_path LUA_CPATH=$tree_cpath \
@@ -159,7 +162,7 @@ check "the user's LuaSocket installed" says "^luasocket $socket-2 is now install
 check "the user's LuaSocket, with no conflict: $out" \
   sh -c '! printf "%s\n" "$1" | grep -qi "conflict\|warning\|error"' - "$out"
 got=$(in_tree 'io.write(require("util.windows").version, "|", require("mime.core")._VERSION)')
-check "after the user's LuaSocket: $got" [ "$got" = "-3.14|$MIME_VERSION" ]
+check "after the user's LuaSocket: $got" [ "$got" = "$MODULE_VERSION|$MIME_VERSION" ]
 
 out=$(luarocks remove util-windows)
 printf "%s\n" "$out" | tail -n 1

@@ -1,13 +1,24 @@
 #!/bin/sh
-# release_rockspec.sh SOURCE_DIR VERSION
+# release_rockspec.sh SOURCE_DIR VERSION LUA_VERSION...
 # The release rockspec, util-windows-VERSION-1.rockspec, which the binary
-# rocks carry, is the scm rockspec but for its version (and a comment).
+# rocks carry, is the scm rockspec but for its version (and a comment); and
+# each rockspec's Lua range is that of the rows' Lua versions, LUA_VERSION...
+# in order: from the first up to the one after the last.
 set -eu
 . "$(dirname "$0")/checks.sh"
 cd "$1"
-release=util-windows-$2-1.rockspec
-if ! check "a rockspec $release for the project's version $2" [ -f "$release" ]; then checks_done; fi
-check "$release is version $2-1" grep -qx "version = \"$2-1\"" "$release"
+version=$2
+release=util-windows-$version-1.rockspec
+shift 2
+last=$(eval echo "\${$#}")
+range="lua >= $1, < ${last%.*}.$((${last#*.} + 1))"
+for rockspec in util-windows-scm-1.rockspec "$release"; do
+  check "$rockspec depends on \"$range\"" grep -q "^ *\"$range\",\$" "$rockspec"
+done
+if ! check "a rockspec $release for the project's version $version" [ -f "$release" ]; then
+  checks_done
+fi
+check "$release is version $version-1" grep -qx "version = \"$version-1\"" "$release"
 strip() { grep -v '^version = \|^ *--' "$1" | sed 's/ *--.*//'; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

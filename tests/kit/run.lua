@@ -1,6 +1,8 @@
 -- The test kit's driver, started by run-tests.cmd with the kit's folder,
 -- the package folder's name, the package version, the architecture and the
--- commit the kit is built from.
+-- commit the kit is built from; then, if run-tests.cmd was given them, a
+-- host's folder and a script: that host alone loads the module and runs
+-- that script alone.
 -- What it runs is in kit.lua; what that is, and what it writes where, is
 -- in the kit's README.txt. Every line goes to standard output, in order;
 -- the last one is "N passed, N failed, N not run", and the exit code is 0
@@ -9,15 +11,22 @@ local t = require "testing"
 local kit_config = require "kit"
 t.output = io.stdout
 local kit, package_folder, version, arch, commit = arg[1] .. "\\", arg[2], arg[3], arg[4], arg[5]
+local only_host, only_script = arg[6], arg[7]
 local q = t.quote
 
 -- The closing line; a check not run fails the kit.
 local function finish() t.done(1) end
 
-local hosts = kit_config.hosts
-for _, host in ipairs(hosts) do
+local hosts, scripts = {}, kit_config.scripts
+for _, host in ipairs(kit_config.hosts) do
   host.name = host.folder
   host.lua = q(kit .. host.folder .. "\\" .. host.exe)
+  if not only_host or host.folder == only_host then hosts[#hosts + 1] = host end
+end
+if only_script then scripts = { only_script } end
+if #hosts == 0 then
+  t.check("the kit has the host " .. tostring(only_host), false)
+  t.done(1)
 end
 
 -- Whether Windows itself is 64-bit: a 32-bit program on 64-bit Windows
@@ -110,18 +119,21 @@ for _, host in ipairs(hosts) do
   end)
   if loaded ~= "loaded" then
     group(host.name .. " the other checks", function()
-      t.not_run(host.name .. "'s other checks", "the module does not load", 2 + #kit_config.scripts)
+      t.not_run(host.name .. "'s other checks", "the module does not load",
+        (only_script and 0 or 2) + #scripts)
     end)
   else
     local name = host.name .. " console"
-    group(name, function()
-      local report = t.scratch_name()
-      t.execute(q(kit .. host.folder .. "\\windows_tests.exe") .. " console " .. q(report))
-      add_report(name, t.read_file(report))
-      os.remove(report)
-    end)
+    if not only_script then
+      group(name, function()
+        local report = t.scratch_name()
+        t.execute(q(kit .. host.folder .. "\\windows_tests.exe") .. " console " .. q(report))
+        add_report(name, t.read_file(report))
+        os.remove(report)
+      end)
+    end
 
-    for _, script in ipairs(kit_config.scripts) do
+    for _, script in ipairs(scripts) do
       name = host.name .. " " .. script
       group(name, function()
         add_report(name, t.output_of(in_run_folder .. host.lua .. " "
@@ -130,19 +142,21 @@ for _, host in ipairs(hosts) do
     end
 
     -- The same servers as GetAdaptersAddresses lists, as sets of addresses.
-    local system = t.output_of(host.lua .. " " .. t.list_nameservers .. " 2>&1")
-    local adapters = t.output_of(q(kit .. "tools\\dns_adapters.exe"))
-    local listed = not t.is_address_list(system) and "no list" or system == "" and "none" or system
-    group(host.name .. " DNS servers (" .. listed .. ")", function()
-      name = host.name .. " get_nameservers and GetAdaptersAddresses agree"
-      if t.is_address_list(system) and t.is_address_list(adapters) then
-        t.check(name, as_set(system) == as_set(adapters),
-          "get_nameservers: {" .. system .. "}, GetAdaptersAddresses: {" .. adapters .. "}")
-      else
-        t.check(name, false, "get_nameservers: \"" .. system .. "\", GetAdaptersAddresses: \""
-          .. adapters .. "\"")
-      end
-    end)
+    if not only_script then
+      local system = t.output_of(host.lua .. " " .. t.list_nameservers .. " 2>&1")
+      local adapters = t.output_of(q(kit .. "tools\\dns_adapters.exe"))
+      local listed = not t.is_address_list(system) and "no list" or system == "" and "none" or system
+      group(host.name .. " DNS servers (" .. listed .. ")", function()
+        name = host.name .. " get_nameservers and GetAdaptersAddresses agree"
+        if t.is_address_list(system) and t.is_address_list(adapters) then
+          t.check(name, as_set(system) == as_set(adapters),
+            "get_nameservers: {" .. system .. "}, GetAdaptersAddresses: {" .. adapters .. "}")
+        else
+          t.check(name, false, "get_nameservers: \"" .. system .. "\", GetAdaptersAddresses: \""
+            .. adapters .. "\"")
+        end
+      end)
+    end
   end
 end
 

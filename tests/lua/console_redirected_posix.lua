@@ -21,31 +21,25 @@ t.equal("to /dev/null", run(">/dev/null"), failures)
 t.equal("closed", run(">&-"), failures)
 
 -- One of the two on a terminal, the other redirected; the child reports
--- into a file of its own. Under Wine the child starts through
--- CONSOLE_PROBE, which says whether it has a console: Wine, under load, now
--- and then starts a program on a terminal without one.
-local probe_program = os.getenv("CONSOLE_PROBE")
+-- into a file of its own. Under Wine the child starts through the console
+-- probe (testing.through_probe), which must find a console where standard
+-- output is the terminal.
 local function on_terminal(redirect)
-  local report, probe = scratch .. ".report", scratch .. ".probe"
-  local command = child
-  if probe_program then
-    command = child:gsub("^(%S+) ", "%1 " .. probe_program .. " Z:" .. probe .. " ", 1)
-  end
+  local report = scratch .. ".report"
+  local command, probe = t.through_probe(child)
   t.output_of(ptyrun .. " sh -c 'exec " .. command .. " " .. report .. " " .. redirect .. "'")
-  local text, console = t.read_file(report), t.read_file(probe)
+  local text = t.read_file(report)
   os.remove(report)
-  os.remove(probe)
-  return text, console
+  return text, probe
 end
-t.equal("only standard error on a terminal",
-  (t.retry(2, function() return on_terminal(">" .. scratch) end, t.never_started)), failures)
+t.equal("only standard error on a terminal", (t.retry(2, function()
+  local text, probe = on_terminal(">" .. scratch)
+  if probe then os.remove(probe) end
+  return text
+end, t.never_started)), failures)
 t.equal("the file stays empty with standard error on a terminal", t.read_file(scratch), "")
 local report = t.retry(2, function() return on_terminal("2>" .. scratch .. ".err") end,
-  function(text, console)
-    return t.never_started(text) or probe_program and console ~= "console\n"
-      and ("only standard output on a terminal: the probe found "
-        .. (console == "" and "nothing" or console:gsub("\n$", "")))
-  end)
+  function(text, probe) return t.probe_failed(probe) or t.never_started(text) end)
 t.check("only standard output on a terminal", report:match("^started\n%d+|nil|true|nil\n$") ~= nil,
   report)
 

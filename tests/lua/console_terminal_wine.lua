@@ -7,28 +7,24 @@
 -- Wine's console renders colours its own way (only changes, no reverse video
 -- or underline), so the bytes are not pinned here.
 -- arg[1] is the Windows interpreter command, run under ptyrun, through
--- CONSOLE_PROBE, which says whether the child has a console: Wine, under
--- load, now and then starts a program on a terminal without one, and only
--- then is the child run again.
+-- the console probe (testing.through_probe).
 local t = require "testing"
 local ptyrun = os.getenv("PTYRUN") or t.skip("PTYRUN names no pseudo-terminal driver")
-local probe_program = os.getenv("CONSOLE_PROBE") or t.skip("CONSOLE_PROBE names no console probe")
-local wine, interpreter = arg[1]:match("^(%S+) (.+)$")
+if not os.getenv("CONSOLE_PROBE") then t.skip("CONSOLE_PROBE names no console probe") end
 
 local function run_child(mode)
-  local report, probe = os.tmpname(), os.tmpname()
-  local output = t.output_of(ptyrun .. " " .. wine .. " " .. probe_program .. " Z:" .. probe .. " "
-    .. interpreter .. " " .. t.dir .. "/console_wine_child.lua " .. report .. " " .. mode)
-  local cells, console = t.read_file(report), t.read_file(probe)
+  local report = os.tmpname()
+  local command, probe = t.through_probe(arg[1])
+  local output = t.output_of(ptyrun .. " " .. command .. " " .. t.dir .. "/console_wine_child.lua "
+    .. report .. " " .. mode)
+  local cells = t.read_file(report)
   os.remove(report)
-  os.remove(probe)
-  return cells, output, console
+  return cells, output, probe
 end
 
 for _, mode in ipairs { "no", "line", "full" } do
   local cells, output = t.retry(2, function() return run_child(mode) end,
-    function(_, _, console) return console ~= "console\n" and (mode .. ": the probe found "
-      .. (console == "" and "nothing" or console:gsub("\n$", ""))) end)
+    function(_, _, probe) return t.probe_failed(probe) end)
   t.equal(mode .. ": cells read back", cells, "7 30 30 true\n")
 
   -- Wine hides and shows the cursor around each write.

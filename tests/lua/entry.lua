@@ -10,7 +10,7 @@ table.sort(fields)
 t.equal("fields", table.concat(fields, " "),
   "get_consolecolor:function get_nameservers:function "
   .. "set_consolecolor:function version:string")
-t.equal("version", w.version, "-3.14")
+t.equal("version", w.version, t.module_version)
 t.check("global windows is the module", rawequal(windows, w))
 t.check("loaded windows", rawequal(package.loaded["windows"], w))
 t.check("loaded util.windows", rawequal(package.loaded["util.windows"], w))

@@ -38,5 +38,5 @@ for _ = 1, 1000 do
   assert(not pcall(w.set_consolecolor, {}))
 end
 t.equal("the module answers as before after many errors", answers(), before)
-t.equal("version", w.version, "-3.14")
+t.equal("version", w.version, t.module_version)
 t.done()

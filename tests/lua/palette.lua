@@ -2,15 +2,20 @@
 -- Wine): all 256 attributes labelled in order, row by row, and the colour
 -- of the start in force again at the end. On Linux the bytes are pinned
 -- too: each label comes right after the SGR sequence of its attribute.
--- arg[1] is the interpreter command, run under ptyrun.
+-- arg[1] is the interpreter command, run under ptyrun (under Wine, through
+-- the console probe: testing.through_probe).
 local t = require "testing"
 local ptyrun = os.getenv("PTYRUN") or t.skip("PTYRUN names no pseudo-terminal driver")
 
-local report = os.tmpname()
-local output = t.output_of(ptyrun .. " " .. arg[1] .. " " .. t.dir .. "/palette_child.lua "
-  .. report)
-local colours = t.read_file(report)
-os.remove(report)
+local output, colours = t.retry(2, function()
+  local report = os.tmpname()
+  local command, probe = t.through_probe(arg[1])
+  local output = t.output_of(ptyrun .. " " .. command .. " " .. t.dir .. "/palette_child.lua "
+    .. report)
+  local colours = t.read_file(report)
+  os.remove(report)
+  return output, colours, probe
+end, function(_, _, probe) return t.probe_failed(probe) end)
 t.check("the colour of the start is in force at the end",
   colours:match("^(%d+) (%d+)\n$") ~= nil and colours:match("^(%d+) ") == colours:match(" (%d+)\n$"),
   colours)

@@ -7,6 +7,8 @@ local planned
 -- one stream in order says otherwise.
 testing.output = io.stderr
 testing.windows = package.config:sub(1, 1) == "\\"
+-- windows.version as the tests expect it, from their one value of it.
+testing.module_version = os.getenv("MODULE_VERSION") or "(MODULE_VERSION is not set)"
 
 local function show(value)
   if type(value) == "string" then return string.format("%q", value) end
@@ -157,15 +159,45 @@ function testing.never_started(report)
 end
 
 -- What the command writes on standard output, without the last newline.
--- io.popen gives nil where the shell never started.
+-- Wine, under load, now and then starts no shell (io.popen gives nil), or
+-- cmd starts no program of the line, though it is there, and says it
+-- "Can't recognize" it: only then is the command run again.
 function testing.output_of(command)
-  local pipe, why = testing.retry(4, function() return io.popen(shell_line(command)) end,
-    function(started, why) return not started and ("the shell never started for " .. command
-      .. ": " .. tostring(why)) end)
-  if not pipe then error("could not run " .. command .. ": " .. tostring(why)) end
-  local text = pipe:read("*a")
-  pipe:close()
-  return (text:gsub("\r\n", "\n"):gsub("\n$", ""))
+  local text, why = testing.retry(4, function()
+    local pipe, why = io.popen(shell_line(command))
+    if not pipe then return nil, why end
+    local text = pipe:read("*a")
+    pipe:close()
+    return (text:gsub("\r\n", "\n"):gsub("\n$", ""))
+  end, function(text, why)
+    if not text then return "the shell never started for " .. command .. ": " .. tostring(why) end
+    return testing.windows and text:match("^Can't recognize '[^\n]*") or nil
+  end)
+  if not text then error("could not run " .. command .. ": " .. tostring(why)) end
+  return text
+end
+
+-- Under Wine (CONSOLE_PROBE set), a child that needs a console starts
+-- through console_probe, which says whether the child got one: Wine, under
+-- load, now and then starts a program on a terminal without its console,
+-- or starts none. through_probe(command) gives a CHILD script's command
+-- ("wine <interpreter> ...") with the probe put before the interpreter, and
+-- the file the probe reports into; elsewhere the command as it is.
+-- probe_failed(file) gives the evidence that Wine failed, or nil.
+local probe_program = os.getenv("CONSOLE_PROBE")
+function testing.through_probe(command)
+  if not probe_program then return command, nil end
+  local probe = os.tmpname()
+  return (command:gsub("^(%S+) ", function(wine)
+    return wine .. " " .. probe_program .. " Z:" .. probe .. " "
+  end, 1)), probe
+end
+function testing.probe_failed(probe)
+  if not probe then return nil end
+  local said = testing.read_file(probe):gsub("\n$", "")
+  os.remove(probe)
+  if said == "console" then return nil end
+  return said == "" and "the console probe never started" or ("the console probe found " .. said)
 end
 
 -- A fresh scratch file's name. On Windows os.tmpname() names a file in the

@@ -11,7 +11,7 @@ TEST_F(Entry, TableHoldsTheThreeFunctionsAndVersion) {
         assert(table.concat(fields, " ") == "get_consolecolor:function "
             .. "get_nameservers:function set_consolecolor:function "
             .. "version:string", table.concat(fields, " "))
-        assert(w.version == "-3.14")
+        assert(w.version == ")" MODULE_VERSION_TEXT R"(")
     )"), "");
 }
 
@@ -31,7 +31,7 @@ TEST_F(Entry, ExistingGlobalTableIsExtendedAndReturned) {
         local w = require "util.windows"
         assert(rawequal(w, before))
         assert(w.keep == "mine")
-        assert(w.version == "-3.14")
+        assert(w.version == ")" MODULE_VERSION_TEXT R"(")
         assert(type(w.get_nameservers) == "function")
     )"), "");
 }
@@ -43,7 +43,7 @@ TEST_F(Entry, PresetLoadedTableIsExtendedAndNoGlobalIsSet) {
         local w = require "util.windows"
         assert(rawequal(w, preset), "not the preset table")
         assert(w.keep == "mine")
-        assert(w.version == "-3.14")
+        assert(w.version == ")" MODULE_VERSION_TEXT R"(")
         assert(type(w.set_consolecolor) == "function")
         assert(rawget(_G, "windows") == nil, "the global was set")
     )"), "");
@@ -117,6 +117,6 @@ TEST(EntryWithoutLibraries, RecordsTheModuleAndSetsTheGlobal) {
     lua_getglobal(L, "windows");
     EXPECT_TRUE(lua_rawequal(L, -1, 1)) << "the global windows";
     lua_getfield(L, 1, "version");
-    EXPECT_STREQ(lua_tostring(L, -1), "-3.14");
+    EXPECT_STREQ(lua_tostring(L, -1), MODULE_VERSION_TEXT);
     lua_close(L);
 }
