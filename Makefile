@@ -179,12 +179,14 @@ $(CTEST_TARGETS): ctest-%:
 	@echo "== ctest in $*"
 	@cd $* && ctest --output-on-failure $(or $(CTEST_OPTIONS),-j $(JOBS)) --timeout $(TEST_TIMEOUT)
 
-# A clean build in another folder gives the same DLLs and zip.
+# A clean build in another folder gives the same DLLs and zip. It compiles
+# while the Wine tests run beside it, whose programs wait on each other
+# rather than on the CPU: it yields to them.
 reproducible-win32: TOOLCHAIN = cmake/mingw-i686.cmake
 reproducible-win64: TOOLCHAIN = cmake/mingw-x86_64.cmake
 $(REPRODUCIBLE_TARGETS): reproducible-%:
 	@echo "== reproducible build of build-$*"
-	@sh tests/checks/reproducible.sh build-$* $(TOOLCHAIN) $(SOURCES)
+	@nice -n 19 sh tests/checks/reproducible.sh build-$* $(TOOLCHAIN) $(SOURCES)
 
 clean:
 	rm -rf $(BUILD) $(DEMO_BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) \

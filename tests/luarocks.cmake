@@ -54,4 +54,7 @@ foreach(version ${windows_luas})
       ${CMAKE_BINARY_DIR}/luarocks/lua${version} ${luarocks_root}/src ${sevenzip}
       ${luarocks_shim} ${server} $<TARGET_FILE:util_windows_lua${version}>
       ${CMAKE_SOURCE_DIR} ${wrong})
+  # The longest Windows tests: started first, also where ctest has no times
+  # of an earlier run.
+  set_tests_properties(wine.luarocks.lua${version} PROPERTIES COST 100)
 endforeach()

@@ -22,6 +22,10 @@ add_custom_command(OUTPUT ${ptyrun}
   COMMAND cc -O2 -Wall -Wextra -o ${ptyrun} ${ptyrun_source} -lutil
   DEPENDS ${ptyrun_source})
 add_custom_target(host_ptyrun ALL DEPENDS ${ptyrun})
+# A Windows program on a terminal that still runs after this many seconds
+# is stopped (helpers/ptyrun.c): far longer than any takes, even on two
+# cores, and well within ctest's timeout, so that a retry has time to run.
+set(ptyrun_timeout 90)
 
 # wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
 # run in the Wine prefix of the fixture PREFIX (wine, wine_dns, wine_nodns,
@@ -241,7 +245,7 @@ function(host_environment host out)
   facts(host_${host} modules=MODULES)
   script_environment_for(${modules} env)
   set(${out} ${env}
-    "PTYRUN=${ptyrun}" "CONSOLE_PROBE=$<TARGET_FILE:console_probe>"
+    "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}" "CONSOLE_PROBE=$<TARGET_FILE:console_probe>"
     "RESOLV_CONF_NEEDS_ROOT=Wine in a user namespace would start a wineserver of its own"
     PARENT_SCOPE)
 endfunction()
@@ -430,7 +434,8 @@ ${host_list}  },
   foreach(host ${hosts})
     facts(host_${host} folder_in_kit=KIT_FOLDER)
     foreach(script ${kit_scripts})
-      wine_test(wine.${host}.${script} wine_${host} ENVIRONMENT "PTYRUN=${ptyrun}"
+      wine_test(wine.${host}.${script} wine_${host}
+        ENVIRONMENT "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}"
         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
           ${zip_file} ${host_count} script ${folder_in_kit} ${script})
     endforeach()
@@ -440,7 +445,8 @@ ${host_list}  },
     if(scenario STREQUAL "no_console")
       set(prefix wine_kit_no_console)
     endif()
-    wine_test(wine.kit.lua${version}.${scenario} ${prefix} ENVIRONMENT "PTYRUN=${ptyrun}"
+    wine_test(wine.kit.lua${version}.${scenario} ${prefix}
+      ENVIRONMENT "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}"
       COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
         ${zip_file} ${host_count} ${scenario})
   endforeach()

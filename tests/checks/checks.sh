@@ -78,7 +78,7 @@ retry() {
     fi
     retry_tried=$((retry_tried + 1))
     line="RETRY ${UTIL_WINDOWS_TEST:-$(basename "$0")}: $evidence"
-    echo "$line"
-    if [ -n "${RETRY_LOG:-}" ]; then echo "$line" >> "$RETRY_LOG"; fi
+    printf '%s\n' "$line"
+    if [ -n "${RETRY_LOG:-}" ]; then printf '%s\n' "$line" >> "$RETRY_LOG"; fi
   done
 }

@@ -80,15 +80,36 @@ if [ "$scenario" = no_mime ]; then
   rm -r "$dir/kit/$folder/$package/mime"
 fi
 
-status=0
-case "$scenario" in
-  no_console) "$wine" cmd /c "$(winepath -w "$wrapper")" < /dev/null > /dev/null 2>&1 || status=$? ;;
-  *) "$PTYRUN" "$wine" cmd /c "$(winepath -w "$wrapper")" > "$dir/terminal" || status=$? ;;
-esac
-# What reached the terminal or the file, without Wine's cursor and colour
-# sequences; Wine moves the cursor over a space rather than write it.
-case "$scenario" in console|script) cp "$dir/terminal" "$dir/out.txt" ;; esac
-sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' "$dir/out.txt" | tr -d '\r' > "$dir/text"
+# One run of the kit; what reached the terminal or the file is in
+# $dir/text, without Wine's cursor and colour sequences (Wine moves the
+# cursor over a space rather than write it), and its exit code in
+# $dir/status.
+run_kit() {
+  rm -f "$dir/out.txt"
+  status=0
+  case "$scenario" in
+    no_console) "$wine" cmd /c "$(winepath -w "$wrapper")" < /dev/null > /dev/null 2>&1 || status=$? ;;
+    *) "$PTYRUN" "$wine" cmd /c "$(winepath -w "$wrapper")" > "$dir/terminal" || status=$? ;;
+  esac
+  case "$scenario" in console|script) cp "$dir/terminal" "$dir/out.txt" ;; esac
+  sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' "$dir/out.txt" | tr -d '\r' > "$dir/text"
+  echo "$status" > "$dir/status"
+  cat "$dir/text"
+}
+# Wine, under load, now and then starts no lua.exe for run-tests.cmd, whose
+# cmd then says it "Can't recognize" it, or hangs before it starts anything
+# (ptyrun stops it after $PTYRUN_TIMEOUT seconds, with nothing on the
+# terminal): the kit never began, and only then is it run again.
+kit_never_started() {
+  if printf '%s\n' "$1" | grep -q "^util.windows .* test kit ("; then return 1; fi
+  if [ -z "$1" ] && [ "$(cat "$dir/status")" = 124 ]; then
+    echo "Wine started nothing in $PTYRUN_TIMEOUT s"
+    return 0
+  fi
+  printf '%s\n' "$1" | grep -m 1 "^Can't recognize '"
+}
+retry 2 kit_never_started run_kit
+status=$(cat "$dir/status")
 sed 's/^/  | /' "$dir/text"
 echo "exit code $status"
 
