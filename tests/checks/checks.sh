@@ -16,6 +16,11 @@
 #   sub_check COMMAND...    runs another check program: prints its lines
 #                           but its closing line, whose counts it adds in;
 #                           a program with no closing line fails once
+#   wine_start_failed TEXT  prints Wine's launcher's words where it started
+#                           no program at all, and succeeds; else fails
+#   w PATH                  PATH as Windows programs under Wine see it,
+#                           through its Z: drive, the file system's root
+#                           (winepath would start Wine for each)
 #   retry TIMES EVIDENCE COMMAND...
 #                           runs COMMAND (both streams into $retry_output,
 #                           every attempt's into $retry_outputs, its status
@@ -24,7 +29,8 @@
 #                           $retry_output, prints evidence that Wine itself
 #                           failed: a program that never started, never
 #                           what the module returned. Each retry prints
-#                           "RETRY <test>: <evidence>" and appends it to
+#                           "RETRY <test>: <evidence>" on standard error,
+#                           apart from what COMMAND printed, and appends it to
 #                           $RETRY_LOG, which `make test` counts; RETRIES=0
 #                           turns retries off.
 checks_passed=0 checks_failed=0 checks_not_run=0
@@ -63,6 +69,8 @@ sub_check() {
   checks_passed=$((checks_passed + $1)) checks_failed=$((checks_failed + $2))
   checks_not_run=$((checks_not_run + $3))
 }
+w() { printf 'Z:%s' "$1" | tr / '\\'; }
+wine_start_failed() { printf '%s\n' "$1" | grep -m 1 "^Application could not be started"; }
 retry() {
   retry_times=$1 retry_evidence=$2
   shift 2
@@ -78,7 +86,7 @@ retry() {
     fi
     retry_tried=$((retry_tried + 1))
     line="RETRY ${UTIL_WINDOWS_TEST:-$(basename "$0")}: $evidence"
-    printf '%s\n' "$line"
+    printf '%s\n' "$line" >&2
     if [ -n "${RETRY_LOG:-}" ]; then printf '%s\n' "$line" >> "$RETRY_LOG"; fi
   done
 }

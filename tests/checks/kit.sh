@@ -39,8 +39,8 @@ check "the kit's $package/ is the release's" diff -r "$dir/release/$package" "$d
 # a dnsapi.dll beside the program first, which is what the kit plants.
 [ "$scenario" = no_override ] || export WINEDLLOVERRIDES="dnsapi=n,b;${WINEDLLOVERRIDES:-}"
 
-kit_cmd=$(winepath -w "$dir/kit/$folder/run-tests.cmd")
-out_file=$(winepath -w "$dir/out.txt")
+kit_cmd=$(w "$dir/kit/$folder/run-tests.cmd")
+out_file=$(w "$dir/out.txt")
 missing='C:\util-windows-kit-missing\temp'
 # A wrapper sets the scenario's TEMP and redirection in Wine's cmd. Where
 # the kit needs a TEMP, it gets one of this test's own, as Windows always
@@ -56,7 +56,7 @@ case "$scenario" in
     > "$wrapper" ;;
   missing_temp) printf '@set TEMP=%s\r\n' "$missing" > "$wrapper" ;;
   *) printf '@if not defined TEMP echo Wine gave this cmd no TEMP\r\n@set TEMP=%s\r\n' \
-       "$(winepath -w "$temp")" > "$wrapper" ;;
+       "$(w "$temp")" > "$wrapper" ;;
 esac
 case "$scenario" in
   console) printf '@call "%s"\r\n' "$kit_cmd" >> "$wrapper" ;;
@@ -88,8 +88,8 @@ run_kit() {
   rm -f "$dir/out.txt"
   status=0
   case "$scenario" in
-    no_console) "$wine" cmd /c "$(winepath -w "$wrapper")" < /dev/null > /dev/null 2>&1 || status=$? ;;
-    *) "$PTYRUN" "$wine" cmd /c "$(winepath -w "$wrapper")" > "$dir/terminal" || status=$? ;;
+    no_console) "$wine" cmd /c "$(w "$wrapper")" < /dev/null > /dev/null 2>&1 || status=$? ;;
+    *) "$PTYRUN" "$wine" cmd /c "$(w "$wrapper")" > "$dir/terminal" || status=$? ;;
   esac
   case "$scenario" in console|script) cp "$dir/terminal" "$dir/out.txt" ;; esac
   sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' "$dir/out.txt" | tr -d '\r' > "$dir/text"

@@ -23,9 +23,6 @@ wine=$1 version=$2 lua_exe=$3 lua_dll=$4 lfs_dir=$5 luarocks_src=$6 sevenzip=$7 
 server=$9 module=${10} source_dir=${11} wrong=${12:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# A path as Windows programs under Wine see it, through its Z: drive, the
-# file system's root (winepath would start Wine for each).
-w() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 # The user's Lua: lua.exe and its DLL alone, so that nothing else is found
 # beside it.
@@ -53,19 +50,21 @@ export LUA_CPATH="$(w "$lfs_dir")\\?.dll;;"
 export LUAROCKS_CONFIG
 LUAROCKS_CONFIG=$(w "$scratch/config.lua")
 luarocks() {
-  "$wine" "$scratch/lua/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" "$@" 2>&1 | tr -d '\r'
+  retry 2 wine_start_failed "$wine" "$scratch/lua/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" "$@"
+  printf '%s\n' "$retry_output" | tr -d '\r'
 }
 # An install, judged on what all its attempts printed: under load, Wine
 # now and then fails to start a program that LuaRocks runs, 7za ("Failed
 # unpacking rock file") or icacls ("Failed setting permission"), and then
 # the install is run again; what the first attempt installed stays
-# installed.
+# installed. The last attempt's output alone is also in $scratch/last.
 helper_not_started() {
   printf '%s\n' "$1" | grep -m 1 -e "^Error: Failed unpacking rock file" \
     -e "^Error: Failed setting permission" | sed 's/^/LuaRocks: /'
 }
 install() {
   retry 1 helper_not_started luarocks "$@"
+  printf '%s\n' "$retry_output" > "$scratch/last"
   printf '%s' "$retry_outputs"
 }
 # Lua in the tree's paths: `luarocks path` gives them as SET lines.
@@ -73,7 +72,9 @@ paths=$(luarocks path)
 tree_path=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_PATH=//p')
 tree_cpath=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_CPATH=//p')
 in_tree() {  # CHUNK: runs it in the user's Lua with the tree's paths
-  LUA_PATH=$tree_path LUA_CPATH=$tree_cpath "$wine" "$scratch/lua/lua.exe" -e "$1" 2>&1 | tr -d '\r'
+  retry 2 wine_start_failed env LUA_PATH="$tree_path" LUA_CPATH="$tree_cpath" \
+    "$wine" "$scratch/lua/lua.exe" -e "$1"
+  printf '%s\n' "$retry_output" | tr -d '\r'
 }
 
 out=$(install --only-server="$(w "$server")" install util-windows)
@@ -159,8 +160,8 @@ env -u LUA_INIT -u LUA_PATH -u LUA_CPATH -u LUAROCKS_CONFIG luarocks-admin make_
 out=$(install --only-server="$(w "$scratch/later")" install luasocket)
 printf "%s\n" "$out" | tail -n 2
 check "the user's LuaSocket installed" says "^luasocket $socket-2 is now installed"
-check "the user's LuaSocket, with no conflict: $out" \
-  sh -c '! printf "%s\n" "$1" | grep -qi "conflict\|warning\|error"' - "$out"
+check "the user's LuaSocket, with no conflict: $(cat "$scratch/last")" \
+  sh -c '! grep -qi "conflict\|warning\|error" "$1"' - "$scratch/last"
 got=$(in_tree 'io.write(require("util.windows").version, "|", require("mime.core")._VERSION)')
 check "after the user's LuaSocket: $got" [ "$got" = "$MODULE_VERSION|$MIME_VERSION" ]
 

@@ -158,10 +158,17 @@ function testing.never_started(report)
     .. report .. "\"")
 end
 
+-- Wine's launcher's words where it started no program at all, as the first
+-- line of what a command printed; or nil.
+function testing.wine_start_failed(text)
+  return text:match("^Application could not be started[^\n]*") or nil
+end
+
 -- What the command writes on standard output, without the last newline.
 -- Wine, under load, now and then starts no shell (io.popen gives nil), or
 -- cmd starts no program of the line, though it is there, and says it
--- "Can't recognize" it: only then is the command run again.
+-- "Can't recognize" it, or Wine's own launcher starts none and says so
+-- (testing.wine_start_failed): only then is the command run again.
 function testing.output_of(command)
   local text, why = testing.retry(4, function()
     local pipe, why = io.popen(shell_line(command))
@@ -171,7 +178,8 @@ function testing.output_of(command)
     return (text:gsub("\r\n", "\n"):gsub("\n$", ""))
   end, function(text, why)
     if not text then return "the shell never started for " .. command .. ": " .. tostring(why) end
-    return testing.windows and text:match("^Can't recognize '[^\n]*") or nil
+    return testing.windows and text:match("^Can't recognize '[^\n]*")
+      or testing.wine_start_failed(text)
   end)
   if not text then error("could not run " .. command .. ": " .. tostring(why)) end
   return text
