@@ -168,8 +168,9 @@ CTEST_TARGETS = $(addprefix ctest-,$(TEST_TREES))
 REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
 .PHONY: $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
 # A test that hangs fails after TEST_TIMEOUT seconds, rather than hold the
-# run: far longer than any test takes, even on two cores.
-TEST_TIMEOUT ?= 300
+# run: far longer than any test takes, even on two cores, and than two runs
+# of a Windows test that tests/helpers/wine_run.sh stops after 180 s.
+TEST_TIMEOUT ?= 400
 # The two Windows trees run side by side, and Wine starts programs less
 # reliably the more run at once (a program now and then never starts, under
 # load): each runs half as many tests at a time.

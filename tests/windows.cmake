@@ -31,10 +31,11 @@ set(ptyrun_timeout 90)
 # run in the Wine prefix of the fixture PREFIX (wine, wine_dns, wine_nodns,
 # wine_kit, wine_<host> and wine_rocks_<Lua>, below), with that prefix's
 # environment, its name (UTIL_WINDOWS_TEST, for its RETRY lines) and then
-# its own.
+# its own, through helpers/wine_run.sh, which minds the prefix's server.
 function(wine_test name prefix)
   cmake_parse_arguments(PARSE_ARGV 2 test "" "" "ENVIRONMENT;COMMAND")
-  add_test(NAME ${name} COMMAND ${test_COMMAND})
+  add_test(NAME ${name} COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_run.sh ${WINE_PROGRAM}
+    ${test_COMMAND})
   get_property(env GLOBAL PROPERTY ${prefix}_environment)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${env};UTIL_WINDOWS_TEST=${name};${test_ENVIRONMENT}"

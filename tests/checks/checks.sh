@@ -18,6 +18,8 @@
 #                           a program with no closing line fails once
 #   wine_start_failed TEXT  prints Wine's launcher's words where it started
 #                           no program at all, and succeeds; else fails
+#   note_retry EVIDENCE     the RETRY line of a step run again, or of Wine
+#                           mended, on that evidence
 #   w PATH                  PATH as Windows programs under Wine see it,
 #                           through its Z: drive, the file system's root
 #                           (winepath would start Wine for each)
@@ -85,8 +87,11 @@ retry() {
       return 0
     fi
     retry_tried=$((retry_tried + 1))
-    line="RETRY ${UTIL_WINDOWS_TEST:-$(basename "$0")}: $evidence"
-    printf '%s\n' "$line" >&2
-    if [ -n "${RETRY_LOG:-}" ]; then printf '%s\n' "$line" >> "$RETRY_LOG"; fi
+    note_retry "$evidence"
   done
+}
+note_retry() {
+  line="RETRY ${UTIL_WINDOWS_TEST:-$(basename "$0")}: $1"
+  printf '%s\n' "$line" >&2
+  if [ -n "${RETRY_LOG:-}" ]; then printf '%s\n' "$line" >> "$RETRY_LOG"; fi
 }

@@ -1,0 +1,47 @@
+#!/bin/sh
+# wine_run.sh WINE COMMAND...
+# Runs a Windows test's COMMAND in the Wine prefix $WINEPREFIX, whose one
+# persistent wineserver wine_start.sh started for the whole run. Under load
+# that server now and then ends by itself, in the middle of the run: a
+# program that was talking to it then hangs or fails, and the next one
+# starts a server of its own, in whatever mount namespace it runs in. So:
+# - a server that has ended before COMMAND starts is started anew, here,
+#   outside any test's namespace, and that counts as a retry;
+# - where COMMAND fails and the server that ran when it began has ended,
+#   that is Wine's failure, not the module's: the server is started anew
+#   and COMMAND runs again (tests/checks/checks.sh's retry, with its RETRY
+#   line).
+# A program that talks to an ended server hangs: COMMAND is stopped after
+# $WINE_TEST_TIMEOUT seconds (180 by default, less than half of ctest's
+# timeout, so that a retry has time to run), which then counts as its
+# failure. Exits with COMMAND's status, and prints what it printed.
+set -u
+. "$(dirname "$0")/../checks/checks.sh"
+wine_server=${1}server
+shift
+# The server's folder is named after the prefix's device and inode.
+server_folder="server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
+server_pid() {
+  for pid in $(pgrep -f 'wineserver(64)? ' 2>/dev/null); do
+    case "$(readlink "/proc/$pid/cwd" 2>/dev/null)" in */"$server_folder") echo "$pid"; return ;; esac
+  done
+}
+start_server() { setsid -w "$wine_server" -p < /dev/null > /dev/null 2>&1; }
+
+pid=$(server_pid)
+if [ -z "$pid" ]; then
+  note_retry "the prefix's wineserver had ended before the test; started anew"
+  start_server
+  pid=$(server_pid)
+fi
+server_ended() {
+  if [ "$retry_status" = 0 ] || [ "$retry_status" = 77 ] || kill -0 "${pid:-0}" 2>/dev/null; then
+    return 1
+  fi
+  echo "the prefix's wineserver (pid $pid) ended during the test, which exited with $retry_status"
+  start_server
+  pid=$(server_pid)
+}
+retry 1 server_ended timeout -k 5 "${WINE_TEST_TIMEOUT:-180}" "$@"
+printf '%s' "$retry_outputs"
+exit "$retry_status"
