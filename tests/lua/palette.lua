@@ -15,7 +15,8 @@ local output, colours = t.retry(2, function()
   local colours = t.read_file(report)
   os.remove(report)
   return output, colours, probe
-end, function(_, _, probe) return t.probe_failed(probe) end)
+end, function(_, colours, probe) return t.probe_failed(probe) or t.never_started(colours) end)
+colours = colours:gsub("^started\n", "")
 t.check("the colour of the start is in force at the end",
   colours:match("^(%d+) (%d+)\n$") ~= nil and colours:match("^(%d+) ") == colours:match(" (%d+)\n$"),
   colours)

@@ -202,10 +202,17 @@ function testing.through_probe(command)
 end
 function testing.probe_failed(probe)
   if not probe then return nil end
-  local said = testing.read_file(probe):gsub("\n$", "")
+  local said = testing.read_file(probe)
   os.remove(probe)
-  if said == "console" then return nil end
-  return said == "" and "the console probe never started" or ("the console probe found " .. said)
+  local console, rest = said:match("^([^\n]*)\n?(.*)$")
+  if console == "" then return "the console probe never started" end
+  if console ~= "console" then return "the console probe found " .. console end
+  local status = rest:match("^exit 0x(%x+)")
+  if rest:match("^not started") then return "the console probe " .. rest:gsub("\n$", "") end
+  if status and tonumber(status, 16) >= 0xC0000000 then
+    return "the child ended with Wine's loader status 0x" .. status
+  end
+  return nil
 end
 
 -- A fresh scratch file's name. On Windows os.tmpname() names a file in the

@@ -2,10 +2,13 @@
 // Writes into the file PROBE whether this process has a console, asked of
 // the console itself (CONOUT$ and GetConsoleMode), not of util.windows:
 // "console", or "no console: <error code>". Then runs COMMAND as its child,
-// with this process's console and standard handles, and exits with the
-// child's status. Under load Wine now and then starts a program on a
-// terminal without its console; the tests that start a console child
-// through this probe run it again only on that evidence.
+// with this process's console and standard handles, adds a line "exit
+// 0x<status>" with the child's exit status (or "not started: <error>"),
+// and exits with that status. Under load Wine now and then starts a program
+// on a terminal without its console, or fails to start the child and
+// gives it a loader status (0xC0000000 and up) as its exit status; the
+// tests that start a console child through this probe run it again only
+// on that evidence.
 #include <windows.h>
 
 #include <cstdio>
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(probe, "no console: %lu\n", static_cast<unsigned long>(error));
     }
-    std::fclose(probe);
+    std::fflush(probe);
 
     std::string line = command_line(argc, argv);
     // The child gets this process's standard handles as they are, a file
@@ -64,8 +67,11 @@ int main(int argc, char** argv) {
     PROCESS_INFORMATION child = {};
     if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &child)) {
+        const DWORD start_error = GetLastError();
+        std::fprintf(probe, "not started: %lu\n", static_cast<unsigned long>(start_error));
+        std::fclose(probe);
         std::fprintf(stderr, "console_probe: could not start %s: %lu\n", line.c_str(),
-                     static_cast<unsigned long>(GetLastError()));
+                     static_cast<unsigned long>(start_error));
         return 2;
     }
     WaitForSingleObject(child.hProcess, INFINITE);
@@ -73,5 +79,7 @@ int main(int argc, char** argv) {
     GetExitCodeProcess(child.hProcess, &status);
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
+    std::fprintf(probe, "exit 0x%08lx\n", static_cast<unsigned long>(status));
+    std::fclose(probe);
     return static_cast<int>(status);
 }
