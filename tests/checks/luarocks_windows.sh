@@ -60,7 +60,7 @@ luarocks() {
 # installed. The last attempt's output alone is also in $scratch/last.
 helper_not_started() {
   printf '%s\n' "$1" | grep -m 1 -e "^Error: Failed unpacking rock file" \
-    -e "^Error: Failed setting permission" | sed 's/^/LuaRocks: /'
+    -e "^Error: .*Failed setting permission" | sed 's/^/LuaRocks: /'
 }
 install() {
   retry 1 helper_not_started luarocks "$@"
@@ -132,7 +132,10 @@ fi
 
 # Packs the installed module, and takes its DLL out of the rock, which must
 # hold a rockspec.
-(cd "$scratch/packed" && luarocks pack util-windows) | tail -n 1
+# pack copies the files back, setting their permissions with icacls too.
+pack_rock() { (cd "$scratch/packed" && rm -f ./*.rock && luarocks pack util-windows); }
+retry 1 helper_not_started pack_rock
+printf '%s\n' "$retry_output" | tail -n 1
 rock=$(ls "$scratch"/packed/*.rock 2>/dev/null | head -n 1)
 if [ -n "$rock" ] && /usr/bin/python3 -c 'import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1]); names = z.namelist()

@@ -6,7 +6,8 @@
 # program that was talking to it then hangs or fails, and the next one
 # starts a server of its own, in whatever mount namespace it runs in. So:
 # - a server that has ended before COMMAND starts is started anew, here,
-#   outside any test's namespace, and that counts as a retry;
+#   outside any test's namespace, and that counts as a retry (RETRIES=0
+#   turns this off too);
 # - where COMMAND fails and the server that ran when it began has ended,
 #   that is Wine's failure, not the module's: the server is started anew
 #   and COMMAND runs again (tests/checks/checks.sh's retry, with its RETRY
@@ -29,7 +30,7 @@ server_pid() {
 start_server() { setsid -w "$wine_server" -p < /dev/null > /dev/null 2>&1; }
 
 pid=$(server_pid)
-if [ -z "$pid" ]; then
+if [ -z "$pid" ] && [ "${RETRIES:-}" != 0 ]; then
   note_retry "the prefix's wineserver had ended before the test; started anew"
   start_server
   pid=$(server_pid)
