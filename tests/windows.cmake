@@ -26,6 +26,7 @@ add_custom_target(host_ptyrun ALL DEPENDS ${ptyrun})
 # is stopped (helpers/ptyrun.c): far longer than any takes, even on two
 # cores, and well within ctest's timeout, so that a retry has time to run.
 set(ptyrun_timeout 90)
+set(ptyrun_environment "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}")
 
 # wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
 # run in the Wine prefix of the fixture PREFIX (wine, wine_dns, wine_nodns,
@@ -246,7 +247,7 @@ function(host_environment host out)
   facts(host_${host} modules=MODULES)
   script_environment_for(${modules} env)
   set(${out} ${env}
-    "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}" "CONSOLE_PROBE=$<TARGET_FILE:console_probe>"
+    ${ptyrun_environment} "CONSOLE_PROBE=$<TARGET_FILE:console_probe>"
     "RESOLV_CONF_NEEDS_ROOT=Wine in a user namespace would start a wineserver of its own"
     PARENT_SCOPE)
 endfunction()
@@ -435,8 +436,7 @@ ${host_list}  },
   foreach(host ${hosts})
     facts(host_${host} folder_in_kit=KIT_FOLDER)
     foreach(script ${kit_scripts})
-      wine_test(wine.${host}.${script} wine_${host}
-        ENVIRONMENT "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}"
+      wine_test(wine.${host}.${script} wine_${host} ENVIRONMENT ${ptyrun_environment}
         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
           ${zip_file} ${host_count} script ${folder_in_kit} ${script})
     endforeach()
@@ -446,8 +446,7 @@ ${host_list}  },
     if(scenario STREQUAL "no_console")
       set(prefix wine_kit_no_console)
     endif()
-    wine_test(wine.kit.lua${version}.${scenario} ${prefix}
-      ENVIRONMENT "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}"
+    wine_test(wine.kit.lua${version}.${scenario} ${prefix} ENVIRONMENT ${ptyrun_environment}
       COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
         ${zip_file} ${host_count} ${scenario})
   endforeach()

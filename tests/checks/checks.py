@@ -14,11 +14,6 @@ def check(what, ok, detail=None):
     return ok
 
 
-def not_run(what, why):
-    counts["not run"] += 1
-    print(f"NOT RUN {what}: {why}")
-
-
 def done():
     print(f"{counts['passed']} passed, {counts['failed']} failed, {counts['not run']} not run")
     sys.exit(1 if counts["failed"] else 77 if counts["not run"] else 0)

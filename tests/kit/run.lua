@@ -26,7 +26,7 @@ end
 if only_script then scripts = { only_script } end
 if #hosts == 0 then
   t.check("the kit has the host " .. tostring(only_host), false)
-  t.done(1)
+  finish()
 end
 
 -- Whether Windows itself is 64-bit: a 32-bit program on 64-bit Windows
