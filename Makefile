@@ -13,10 +13,11 @@ VERSION = $(shell grep -o -m1 'util_windows VERSION [0-9.]*' CMakeLists.txt | cu
 
 # The demo: the module alone, and Lua 5.1 to run it.
 DEMO_PACKAGES = cmake make g++ libc6-dev lua5.1 liblua5.1-0-dev
-# Every Linux host of the rows of cmake/WindowsLuas.cmake, with its Lua's
-# headers: Debian's lua<version> and liblua<version>-dev, and luajit (Lua
-# 5.1's are the demo's, whose headers are liblua5.1-0-dev).
-ROW_LUAS = $(shell sed -n 's/^windows_lua.\([0-9.]*\) .*/\1/p' cmake/WindowsLuas.cmake)
+# Every Linux host of the rows of cmake/WindowsLuas.cmake that Debian
+# packages (a row's TARBALL is built), with its Lua's headers: Debian's
+# lua<version> and liblua<version>-dev, and luajit (Lua 5.1's are the
+# demo's, whose headers are liblua5.1-0-dev).
+ROW_LUAS = $(shell sed -n 's/^windows_lua.\([0-9.]*\) SOURCE .*/\1/p' cmake/WindowsLuas.cmake)
 ROW_LUAJIT = $(if $(shell grep '^windows_lua..* HOSTS.* luajit' cmake/WindowsLuas.cmake),luajit)
 HOST_PACKAGES = $(filter-out $(DEMO_PACKAGES) liblua5.1-dev,\
   $(foreach v,$(ROW_LUAS),lua$(v) liblua$(v)-dev) $(ROW_LUAJIT))

@@ -16,7 +16,7 @@ it reads the system resolver and drives the terminal.
   license = "MIT",
 }
 dependencies = {
-  "lua >= 5.1, < 5.5",
+  "lua >= 5.1, < 5.6",
   "luasocket",  -- mime.core, delivered beside this module
 }
 -- The cmake type, since the build picks the platform's sources, reads the

@@ -1,22 +1,79 @@
 # The Luas this module serves, as the rows of cmake/WindowsLuas.cmake list
 # them, read from that file for every tree, the Linux ones too:
-#   UTIL_WINDOWS_LUA_VERSIONS  the rows' Lua versions, in order (5.1 ...)
-#   UTIL_WINDOWS_LUA_HOSTS     each row's hosts, as <version>:<interpreter>
-#                              (5.1:lua, 5.1:luajit, 5.2:lua ...)
-# The configure accepts a lua.h of these versions alone, the Linux tests'
-# hosts are these interpreters, and the READMEs' marks name them.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/WindowsLuas.cmake lua_rows REGEX "^windows_lua\\(")
+#   UTIL_WINDOWS_LUA_VERSIONS  every row's Lua version, in order (5.1 ...):
+#                              the configure accepts a lua.h of these alone,
+#                              and the rockspecs' range covers them
+#   UTIL_WINDOWS_LUA_BUILT     the versions this clone builds and tests: a
+#                              row whose tarball is missing is left out
+#   UTIL_WINDOWS_LUA_HOSTS     each built row's hosts, as
+#                              <version>:<interpreter> (5.1:lua, 5.1:luajit,
+#                              5.2:lua ...): the Linux tests' hosts, and the
+#                              READMEs' marks name them
+# A row that Debian does not package names a TARBALL of LUA_TARBALLS and its
+# SHA256; lua_tarball_sources() unpacks it.
+set(LUA_TARBALLS "${CMAKE_CURRENT_LIST_DIR}/../../shared/sources" CACHE PATH
+  "Folder holding the Lua tarballs that Debian does not package")
+file(READ ${CMAKE_CURRENT_LIST_DIR}/WindowsLuas.cmake lua_rows)
+string(REGEX MATCHALL "\nwindows_lua\\([^)]*\\)" lua_rows "\n${lua_rows}")
 set(UTIL_WINDOWS_LUA_VERSIONS)
+set(UTIL_WINDOWS_LUA_BUILT)
 set(UTIL_WINDOWS_LUA_HOSTS)
 foreach(row ${lua_rows})
-  if(NOT row MATCHES "^windows_lua\\(([0-9]+\\.[0-9]+) .* HOSTS(( [a-z]+)+)( [A-Z]|\\)|$)")
+  string(REGEX REPLACE "[ \n]+" " " row "${row}")
+  if(NOT row MATCHES "^ windows_lua\\(([0-9]+\\.[0-9]+) .* HOSTS(( [a-z]+)+)( [A-Z]|\\))")
     message(FATAL_ERROR "cmake/WindowsLuas.cmake: ${row}: no version, or no HOSTS")
   endif()
   set(version ${CMAKE_MATCH_1})
-  list(APPEND UTIL_WINDOWS_LUA_VERSIONS ${version})
   string(REGEX MATCHALL "[a-z]+" interpreters "${CMAKE_MATCH_2}")
+  list(APPEND UTIL_WINDOWS_LUA_VERSIONS ${version})
+  if(row MATCHES " TARBALL ([^ ]+) SHA256 ([0-9a-f]+)")
+    set(LUA_TARBALL_${version} "${LUA_TARBALLS}/${CMAKE_MATCH_1}")
+    set(LUA_TARBALL_SHA256_${version} ${CMAKE_MATCH_2})
+    if(NOT EXISTS "${LUA_TARBALL_${version}}")
+      message(STATUS "Lua ${version} left out: no ${CMAKE_MATCH_1} in ${LUA_TARBALLS}; "
+        "put it there (SHA-256 ${CMAKE_MATCH_2}), or name its folder with -DLUA_TARBALLS=, "
+        "and configure again")
+      continue()
+    endif()
+  endif()
+  list(APPEND UTIL_WINDOWS_LUA_BUILT ${version})
   foreach(interpreter ${interpreters})
     list(APPEND UTIL_WINDOWS_LUA_HOSTS ${version}:${interpreter})
   endforeach()
 endforeach()
 unset(lua_rows)
+
+# lua_tarball_sources(VERSION OUT_DIR OUT_NOTE): the sources of the row of
+# VERSION that names a TARBALL, its SHA-256 checked, unpacked into the build
+# tree once; OUT_DIR is the folder of lua.h and the .c files, and OUT_NOTE
+# says what they are, for the notices. Empty where the row names none.
+function(lua_tarball_sources version out_dir out_note)
+  set(${out_dir} "" PARENT_SCOPE)
+  set(${out_note} "" PARENT_SCOPE)
+  set(tarball "${LUA_TARBALL_${version}}")
+  if(NOT tarball)
+    return()
+  endif()
+  file(SHA256 "${tarball}" sum)
+  if(NOT sum STREQUAL LUA_TARBALL_SHA256_${version})
+    message(FATAL_ERROR "${tarball}: SHA-256 ${sum}, not the "
+      "${LUA_TARBALL_SHA256_${version}} that cmake/WindowsLuas.cmake names: "
+      "replace it with the right file")
+  endif()
+  get_filename_component(name "${tarball}" NAME)
+  string(REGEX REPLACE "\\.tar\\.gz$" "" top "${name}")  # lua-5.5.0
+  string(REGEX MATCH "[0-9.]+$" release "${top}")                   # 5.5.0
+  set(destination "${CMAKE_BINARY_DIR}/lua-sources")
+  set(stamp "${destination}/${top}/.sha256")
+  set(unpacked "")
+  if(EXISTS "${stamp}")
+    file(READ "${stamp}" unpacked)
+  endif()
+  if(NOT unpacked STREQUAL sum)
+    file(REMOVE_RECURSE "${destination}/${top}")
+    file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${destination}")
+    file(WRITE "${stamp}" "${sum}")
+  endif()
+  set(${out_dir} "${destination}/${top}" PARENT_SCOPE)
+  set(${out_note} "Lua ${release}, the tree of the tag v${release} of Lua's own git\n  repository, ${name} (SHA-256\n  ${sum}): Debian 12 packages no Lua ${version}." PARENT_SCOPE)
+endfunction()

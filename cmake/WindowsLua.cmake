@@ -8,9 +8,9 @@
 # and each Lua's DLL target, lua<version> (lua5.1...), carries the row's
 # facts as properties: LUA_VERSION, LUA_DLL (the file's name, lua51.dll),
 # LUA_RELEASE (5.1.5), LUA_INTERPRETERS ("lua", and for 5.1 also "luajit"),
-# LUA_ROOT (the unpacked sources), LUA_FOLDER (where its lua.exe, the DLL
+# LUA_SOURCES (the folder of its lua.h and .c files), LUA_FOLDER (where its lua.exe, the DLL
 # and mime/ are), LUA_EXE (the lua.exe target), MIME (the mime/core.dll
-# target) and DEBIAN_NOTE (what it is built from, for the notices).
+# target) and SOURCE_NOTE (what it is built from, for the notices).
 # WINDOWS_DEFAULT_LUA is the first row's target.
 
 include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
@@ -26,29 +26,51 @@ string(REGEX REPLACE ".*\"(.*)\".*" "\\1" MIME_VERSION "${line}")
 file(STRINGS "${luasocket_root}/src/luasocket.h" line REGEX "define LUASOCKET_VERSION")
 string(REGEX REPLACE ".*\"(.*)\".*" "\\1" SOCKET_VERSION "${line}")
 
-# windows_lua(VERSION SOURCE PACKAGE DLL FILE HOSTS INTERPRETER...
-#   [FLAGS FLAG...] DEBIAN_MAKE PATCH DEBIAN_PATHS PATCH): one row.
-# Debian's source PACKAGE built as FILE (as Lua's own mingw target and
+# windows_lua(VERSION SOURCE PACKAGE | TARBALL FILE SHA256 SUM, DLL FILE
+#   HOSTS INTERPRETER... [FLAGS FLAG...] [DEBIAN_MAKE PATCH DEBIAN_PATHS
+#   PATCH]): one row. Debian's source PACKAGE (or the tarball, checked by
+# lua_tarball_sources()) built as FILE (as Lua's own mingw target and
 # LuaBinaries name it) and lua.exe in lua<VERSION>/ of the build tree, with
 # the FLAGS that Lua's own mingw target adds for this version, and with
 # mime/core.dll for it, for the INTERPRETERs that host it. DEBIAN_MAKE and
 # DEBIAN_PATHS name the package's patches of Debian's build and install
-# paths, which this build leaves out.
+# paths, which this build leaves out. A row whose tarball is missing is
+# left out (cmake/LuaVersions.cmake says so).
 function(windows_lua version)
-  cmake_parse_arguments(PARSE_ARGV 1 row "" "SOURCE;DLL;DEBIAN_MAKE;DEBIAN_PATHS" "HOSTS;FLAGS")
-  if(row_UNPARSED_ARGUMENTS OR NOT row_SOURCE OR NOT row_DLL OR NOT row_HOSTS
-     OR NOT row_DEBIAN_MAKE OR NOT row_DEBIAN_PATHS)
-    message(FATAL_ERROR "windows_lua(${version} ${ARGN}): a row is VERSION SOURCE <package> "
-      "DLL <file> HOSTS <interpreter>... [FLAGS <flag>...] DEBIAN_MAKE <patch> "
-      "DEBIAN_PATHS <patch>")
+  cmake_parse_arguments(PARSE_ARGV 1 row "" "SOURCE;TARBALL;SHA256;DLL;DEBIAN_MAKE;DEBIAN_PATHS"
+    "HOSTS;FLAGS")
+  set(debian_row FALSE)
+  if(row_SOURCE AND row_DEBIAN_MAKE AND row_DEBIAN_PATHS AND NOT row_TARBALL)
+    set(debian_row TRUE)
   endif()
-  list(APPEND debian_patches_left_out "${row_SOURCE}/${row_DEBIAN_MAKE}=${debian_make_reason}"
-    "${row_SOURCE}/${row_DEBIAN_PATHS}=${debian_paths_reason}")
-  extract_debian_source(${row_SOURCE} root)
-  string(TOUPPER "${row_SOURCE}" note)
-  string(MAKE_C_IDENTIFIER "${note}_DEBIAN_NOTE" note)
+  set(tarball_row FALSE)
+  if(row_TARBALL AND row_SHA256 AND NOT row_SOURCE AND NOT row_DEBIAN_MAKE
+     AND NOT row_DEBIAN_PATHS)
+    set(tarball_row TRUE)
+  endif()
+  if(row_UNPARSED_ARGUMENTS OR NOT row_DLL OR NOT row_HOSTS
+     OR NOT (debian_row OR tarball_row))
+    message(FATAL_ERROR "windows_lua(${version} ${ARGN}): a row is VERSION, then SOURCE "
+      "<package> or TARBALL <file> SHA256 <sum>, then DLL <file> HOSTS <interpreter>... "
+      "[FLAGS <flag>...], and for a SOURCE DEBIAN_MAKE <patch> DEBIAN_PATHS <patch>")
+  endif()
+  if(NOT version IN_LIST UTIL_WINDOWS_LUA_BUILT)
+    return()
+  endif()
+  if(tarball_row)
+    lua_tarball_sources(${version} sources source_note)
+    set(release_folder "${sources}")
+  else()
+    list(APPEND debian_patches_left_out "${row_SOURCE}/${row_DEBIAN_MAKE}=${debian_make_reason}"
+      "${row_SOURCE}/${row_DEBIAN_PATHS}=${debian_paths_reason}")
+    extract_debian_source(${row_SOURCE} release_folder)
+    set(sources "${release_folder}/src")
+    string(TOUPPER "${row_SOURCE}" note)
+    string(MAKE_C_IDENTIFIER "${note}_DEBIAN_NOTE" note)
+    set(source_note "${${note}}")
+  endif()
   get_filename_component(dll_name ${row_DLL} NAME_WE)  # lua51
-  get_filename_component(release "${root}" NAME)  # lua-5.1.5, lua5.2-5.2.4
+  get_filename_component(release "${release_folder}" NAME)  # lua-5.1.5, lua5.2-5.2.4
   string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+$" release "${release}")
   set(library lua${version})
   set(folder ${CMAKE_BINARY_DIR}/lua${version})
@@ -58,17 +80,19 @@ function(windows_lua version)
   set(flags -O2 -Wall -Wno-address -Wno-misleading-indentation -Wno-cast-function-type
     -DLUA_BUILD_AS_DLL ${row_FLAGS})
 
-  file(GLOB sources "${root}/src/l*.c")
-  list(FILTER sources EXCLUDE REGEX "/(lua|luac)\\.c$")
-  add_library(${library} SHARED ${sources})
-  target_include_directories(${library} PUBLIC "${root}/src")
+  # The library is every l*.c but the programs' and Lua's own test library
+  # (5.5's ltests.c).
+  file(GLOB library_sources "${sources}/l*.c")
+  list(FILTER library_sources EXCLUDE REGEX "/(lua|luac|ltests)\\.c$")
+  add_library(${library} SHARED ${library_sources})
+  target_include_directories(${library} PUBLIC "${sources}")
   target_compile_definitions(${library} INTERFACE LUA_BUILD_AS_DLL)
   target_compile_options(${library} PRIVATE ${flags})
   target_link_options(${library} PRIVATE -static-libgcc -s)
   set_target_properties(${library} PROPERTIES PREFIX "" OUTPUT_NAME ${dll_name}
     RUNTIME_OUTPUT_DIRECTORY "${folder}")
 
-  add_executable(${library}_exe "${root}/src/lua.c")
+  add_executable(${library}_exe "${sources}/lua.c")
   target_compile_options(${library}_exe PRIVATE ${flags})
   target_link_libraries(${library}_exe PRIVATE ${library})
   target_link_options(${library}_exe PRIVATE -static-libgcc -s)
@@ -86,9 +110,9 @@ function(windows_lua version)
     RUNTIME_OUTPUT_DIRECTORY "${folder}/mime")
 
   set_target_properties(${library} PROPERTIES LUA_VERSION ${version} LUA_DLL ${row_DLL}
-    LUA_RELEASE ${release} LUA_INTERPRETERS "${row_HOSTS}" LUA_ROOT "${root}"
+    LUA_RELEASE ${release} LUA_INTERPRETERS "${row_HOSTS}" LUA_SOURCES "${sources}"
     LUA_FOLDER "${folder}" LUA_EXE ${library}_exe MIME ${mime}
-    DEBIAN_NOTE "${${note}}")
+    SOURCE_NOTE "${source_note}")
   set_property(GLOBAL APPEND PROPERTY WINDOWS_LUAS ${version})
 endfunction()
 
@@ -98,6 +122,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/WindowsLuas.cmake)
 get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)
 list(GET windows_luas 0 first_lua)
 set(WINDOWS_DEFAULT_LUA lua${first_lua})
-facts(${WINDOWS_DEFAULT_LUA} first_root=LUA_ROOT first_mime=MIME)
+facts(${WINDOWS_DEFAULT_LUA} first_sources=LUA_SOURCES first_mime=MIME)
 install(TARGETS ${first_mime} LIBRARY DESTINATION mime RUNTIME DESTINATION mime)
-set(LUA_INCLUDE_DIR "${first_root}/src")
+set(LUA_INCLUDE_DIR "${first_sources}")

@@ -1,8 +1,9 @@
-# The Luas, one row each: the Lua version, Debian's source package, the Lua
-# DLL's name, the interpreters that host it ("lua", its lua.exe; "luajit",
+# The Luas, one row each: the Lua version, Debian's source package (or, for
+# a Lua Debian 12 lacks, its TARBALL in LUA_TARBALLS and that file's
+# SHA256), the Lua DLL's name, the interpreters that host it ("lua", its lua.exe; "luajit",
 # LuaJIT's luajit.exe, for 5.1), the flags Lua's own mingw target adds for
 # it, and the package's two patches of Debian's build and paths, which the
-# build leaves out. Each row gets its Lua, the module and mime/core.dll for
+# build leaves out. A clone without a row's tarball leaves that row out. Each row gets its Lua, the module and mime/core.dll for
 # it, its zip, test kit and rocks, and every Windows test on each of its
 # hosts; and its Linux hosts, the versions the configure accepts and the
 # rockspecs' range (cmake/LuaVersions.cmake). The Makefile fetches the rows'
@@ -15,3 +16,6 @@ windows_lua(5.3 SOURCE lua5.3 DLL lua53.dll HOSTS lua FLAGS -Wextra -DLUA_COMPAT
   DEBIAN_MAKE 0001-build-system.patch DEBIAN_PATHS 0002-lua-modules-paths.patch)
 windows_lua(5.4 SOURCE lua5.4 DLL lua54.dll HOSTS lua FLAGS -Wextra -DLUA_COMPAT_5_3
   DEBIAN_MAKE 0001-build-system.patch DEBIAN_PATHS 0002-lua-modules-paths.patch)
+windows_lua(5.5 TARBALL lua-5.5.0.tar.gz
+  SHA256 745262b97742dec05cb860076dee133562c75cc4807a006b76a71670917fba55
+  DLL lua55.dll HOSTS lua FLAGS -Wextra)

@@ -39,7 +39,7 @@ function(configure_readme template output)
   # The zips of every row: "lua5.1 (for Lua 5.1 and LuaJIT), lua5.2 ... and
   # lua5.4".
   set(zips)
-  foreach(version ${UTIL_WINDOWS_LUA_VERSIONS})
+  foreach(version ${UTIL_WINDOWS_LUA_BUILT})
     if("${version}:luajit" IN_LIST UTIL_WINDOWS_LUA_HOSTS)
       list(APPEND zips "lua${version} (for Lua ${version} and LuaJIT)")
     else()

@@ -111,8 +111,8 @@ add_wine_prefix(wine_kit_no_console)
 
 # The Lua licence of a row, as its lua.h states it, for the kit's notices.
 function(lua_licence lua out)
-  facts(${lua} root=LUA_ROOT)
-  file(READ ${root}/src/lua.h text)
+  facts(${lua} sources=LUA_SOURCES)
+  file(READ ${sources}/lua.h text)
   string(FIND "${text}" "* Copyright (C) 1994" start REVERSE)
   string(SUBSTRING "${text}" ${start} -1 text)
   string(FIND "${text}" "SOFTWARE." end REVERSE)
@@ -146,7 +146,7 @@ foreach(version ${windows_luas})
   foreach(interpreter ${interpreters})
     if(interpreter STREQUAL "lua")
       set(host lua${version})
-      facts(${lua} debian_note=DEBIAN_NOTE release=LUA_RELEASE)
+      facts(${lua} source_note=SOURCE_NOTE release=LUA_RELEASE)
       lua_licence(${lua} licence)
       add_custom_target(host_${host})
       set_target_properties(host_${host} PROPERTIES INTERPRETER ${folder}/lua.exe
@@ -155,7 +155,7 @@ foreach(version ${windows_luas})
         NOTICE "- lua\\lua.exe and lua\\${lua_dll} are Lua ${release}, under Lua's MIT
   licence (5, below), built from
 
-  ${debian_note}
+  ${source_note}
 "
         LICENCE "
 
@@ -474,10 +474,10 @@ wine_test(wine.wrong_lua wine
 # The rock's Windows build against each row's Lua as a user's own Lua; and
 # an MSVC-style compiler, which configuring refuses.
 foreach(version ${windows_luas})
-  facts(lua${version} root=LUA_ROOT folder=LUA_FOLDER)
+  facts(lua${version} sources=LUA_SOURCES folder=LUA_FOLDER)
   wine_test(wine.rock.lua${version} wine
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/rock_windows.sh ${CMAKE_SOURCE_DIR}
-      ${CMAKE_TOOLCHAIN_FILE} ${root}/src ${folder}/lua.exe ${version} ${WINE_PROGRAM})
+      ${CMAKE_TOOLCHAIN_FILE} ${sources} ${folder}/lua.exe ${version} ${WINE_PROGRAM})
 endforeach()
 include(luarocks.cmake)
 

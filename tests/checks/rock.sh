@@ -1,7 +1,7 @@
 #!/bin/sh
-# rock.sh SOURCE_DIR VERSION=LUA...
+# rock.sh SOURCE_DIR VERSION=LUA=INCLUDE_DIR
 # `luarocks --lua-version VERSION make` of the rockspec into a scratch tree,
-# offline, for each Lua VERSION; then the interpreter LUA loads util.windows
+# offline, for each Lua VERSION, whose lua.h is in INCLUDE_DIR; then the interpreter LUA loads util.windows
 # from lib/lua/VERSION/ of that tree, and entry.lua passes.
 set -eu
 . "$(dirname "$0")/checks.sh"
@@ -15,11 +15,19 @@ cp -r "$source_dir/CMakeLists.txt" "$source_dir/src" "$source_dir/cmake" \
 mkdir "$scratch/src/tests"   # not built: the tests are off by default
 lua_dir=$source_dir/tests/lua
 for pair in "$@"; do
-  version=${pair%%=*} lua=${pair#*=}
+  version=${pair%%=*} lua=${pair#*=} include_dir=${pair##*=}
+  lua=${lua%=*}
   tree=$scratch/tree-$version
+  # Debian's LuaRocks 3.8 finds a lua.h by the number it gives for
+  # LUA_VERSION_NUM, which 5.5's lua.h gives as an expression.
+  if ! grep -Eq '^#define[[:space:]]+LUA_VERSION_NUM[[:space:]]+[0-9]+' "$include_dir/lua.h"; then
+    checks_not_run=$((checks_not_run + 3))
+    echo "NOT RUN Lua $version: $include_dir/lua.h gives LUA_VERSION_NUM as an expression, which Debian's LuaRocks $(luarocks --version | sed -n '1s/.* //p') cannot read"
+    continue
+  fi
   rm -rf "$scratch/src/build.luarocks"
   if ! (cd "$scratch/src" && luarocks --lua-version "$version" --tree "$tree" \
-      make --deps-mode none util-windows-scm-1.rockspec) > "$scratch/log" 2>&1; then
+      make --deps-mode none util-windows-scm-1.rockspec LUA_INCDIR="$include_dir") > "$scratch/log" 2>&1; then
     cat "$scratch/log"; fail "luarocks make for Lua $version"; continue
   fi
   module=$(find "$tree" -name windows.so)
