@@ -135,7 +135,7 @@ dist: windows
 	rm -rf dist && mkdir -p dist
 	$(MAKE) --no-print-directory -j $(JOBS) $(DIST_TARGETS)
 	for folder in dist/rocks/*; do \
-	  lua=$${folder##*/} && luarocks-admin make_manifest $$folder > /dev/null && \
+	  lua=$${folder##*/} && sh tools/make_manifest.sh $$folder $$lua && \
 	  python3 tools/rocks_server.py $$folder $$lua dist/$(ROCKS_ZIP)$$lua.zip $(ROCKS_ZIP)$$lua . || exit 1; \
 	done
 	cd dist && sha256sum *.zip rocks/*/* > SHA256SUMS

@@ -7,7 +7,7 @@ source = {
 description = {
   summary = "DNS servers and console colours for Lua on Windows",
   detailed = [[
-util.windows gives Lua programs on Windows (Lua 5.1 to 5.4, LuaJIT) the
+util.windows gives Lua programs on Windows (Lua 5.1 to 5.5, LuaJIT) the
 IPv4 DNS servers the machine uses (get_nameservers) and the console's text
 colour (get_consolecolor, set_consolecolor). It also builds on Linux, where
 it reads the system resolver and drives the terminal.

@@ -1,8 +1,9 @@
 # Binary rocks for LuaRocks on Windows without a compiler: for each Windows
 # Lua, dist/rocks/<version>/ in the build tree is a rocks server folder
-# (its manifest made by Debian's luarocks-admin) with this arch's
+# (its manifests made by tools/make_manifest.sh) with this arch's
 #   util-windows-<project version>-1.<arch>.rock  the module, carrying the
-#                                                 release rockspec
+#                                                 release rockspec, pinned
+#                                                 to this Lua
 #   luasocket-<version>-1.<arch>.rock             LuaSocket, built from the
 #                                                 source mime/core.dll comes
 #                                                 from: all its rockspec
@@ -51,15 +52,27 @@ function(add_windows_rocks version)
   set(server ${CMAKE_BINARY_DIR}/dist/rocks/${version})
   set(module_rock ${server}/util-windows-${PROJECT_VERSION}-1.${ROCK_ARCH}.rock)
   set(socket_rock ${server}/luasocket-${LUASOCKET_VERSION}-1.${ROCK_ARCH}.rock)
+  # The rock's rockspec is the release rockspec pinned to this Lua ("lua ~>
+  # 5.4" in place of its range), so that LuaRocks refuses the rock for
+  # another Lua before it installs anything; LuaJIT satisfies "lua ~> 5.1".
   set(release_rockspec ${PROJECT_SOURCE_DIR}/util-windows-${PROJECT_VERSION}-1.rockspec)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${release_rockspec})
+  file(READ ${release_rockspec} text)
+  string(REGEX REPLACE "\n  \"lua >= [^\"\n]*\",\n" "\n  \"lua ~> ${version}\",\n"
+    pinned "${text}")
+  if(pinned STREQUAL text)
+    message(FATAL_ERROR "${release_rockspec}: no line '  \"lua >= ...\",' to pin to Lua ${version}")
+  endif()
+  set(rock_rockspec ${CMAKE_BINARY_DIR}/rockspecs/${version}/util-windows-${PROJECT_VERSION}-1.rockspec)
+  file(CONFIGURE OUTPUT ${rock_rockspec} CONTENT "${pinned}" @ONLY)
   add_custom_command(OUTPUT ${module_rock}
     COMMAND ${ZIP_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${module_rock}
       ${PROJECT_SOURCE_DIR}
-      util-windows-${PROJECT_VERSION}-1.rockspec=${release_rockspec}
+      util-windows-${PROJECT_VERSION}-1.rockspec=${rock_rockspec}
       lib/util/windows.dll=$<TARGET_FILE:util_windows_lua${version}>
       LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE
       THIRD-PARTY-NOTICES.txt=${notices}
-    DEPENDS util_windows_lua${version} ${release_rockspec} ${notices}
+    DEPENDS util_windows_lua${version} ${rock_rockspec} ${notices}
       ${PROJECT_SOURCE_DIR}/tools/make_rock.py
     VERBATIM)
   add_custom_command(OUTPUT ${socket_rock}
@@ -75,8 +88,8 @@ function(add_windows_rocks version)
     VERBATIM)
   # The server folder's manifest, made anew from the rocks in it.
   add_custom_command(OUTPUT ${server}/manifest
-    COMMAND ${LUAROCKS_ADMIN} make_manifest ${server} > /dev/null
-    DEPENDS ${module_rock} ${socket_rock}
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tools/make_manifest.sh ${server} ${version}
+    DEPENDS ${module_rock} ${socket_rock} ${PROJECT_SOURCE_DIR}/tools/make_manifest.sh
     VERBATIM)
   add_custom_target(rocks_lua${version} ALL DEPENDS ${server}/manifest)
   add_dependencies(dist rocks_lua${version})

@@ -29,17 +29,33 @@ add_custom_target(sevenzip_windows ALL DEPENDS ${sevenzip})
 # The shim that makes Windows LuaRocks' folder tests work under Wine.
 set(luarocks_shim ${CMAKE_CURRENT_SOURCE_DIR}/luarocks/wine_shim.lua)
 
+# LuaRocks runs on the tree's own Lua, as Debian's luarocks package runs;
+# lfs 1.8.0 serves Lua 5.1 to 5.4 alone, so for a newer Lua it runs on the
+# newest of those, with --lua-version naming the tree's Lua, as the
+# standalone luarocks.exe runs on its own Lua 5.4.
+set(lfs_newest_lua 5.4)
 foreach(version ${windows_luas})
-  set(lua lua${version})
-  facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL)
+  if(version VERSION_GREATER lfs_newest_lua)
+    continue()
+  endif()
   # lfs for this Lua, which LuaRocks' Windows side needs.
   add_library(lfs_lua${version} MODULE ${lfs_root}/src/lfs.c)
-  target_link_libraries(lfs_lua${version} PRIVATE ${lua})
+  target_link_libraries(lfs_lua${version} PRIVATE lua${version})
   target_compile_options(lfs_lua${version} PRIVATE -O2 -w)
   target_link_options(lfs_lua${version} PRIVATE -static-libgcc)
   set_target_properties(lfs_lua${version} PROPERTIES PREFIX "" OUTPUT_NAME lfs
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/luarocks/lua${version}
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/luarocks/lua${version})
+endforeach()
+
+foreach(version ${windows_luas})
+  set(lua lua${version})
+  facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL)
+  set(runner ${version})
+  if(version VERSION_GREATER lfs_newest_lua)
+    set(runner ${lfs_newest_lua})
+  endif()
+  facts(lua${runner} runner_folder=LUA_FOLDER runner_dll=LUA_DLL)
   facts(rocks_lua${version} server=SERVER)
   set(wrong)
   if(NOT version VERSION_EQUAL first_lua)
@@ -51,7 +67,8 @@ foreach(version ${windows_luas})
       "LUASOCKET_VERSION=${LUASOCKET_VERSION}"
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_PROGRAM}
       ${version} ${folder}/lua.exe ${folder}/${lua_dll}
-      ${CMAKE_BINARY_DIR}/luarocks/lua${version} ${luarocks_root}/src ${sevenzip}
+      ${runner_folder}/lua.exe ${runner_folder}/${runner_dll}
+      ${CMAKE_BINARY_DIR}/luarocks/lua${runner} ${luarocks_root}/src ${sevenzip}
       ${luarocks_shim} ${server} $<TARGET_FILE:util_windows_lua${version}>
       ${CMAKE_SOURCE_DIR} ${wrong})
   # The longest Windows tests: started first, also where ctest has no times

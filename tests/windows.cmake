@@ -481,6 +481,17 @@ foreach(version ${windows_luas})
 endforeach()
 include(luarocks.cmake)
 
+# Each module rock carries the release rockspec, pinned to its own Lua.
+set(module_rocks)
+foreach(version ${windows_luas})
+  facts(rocks_lua${version} rocks=ROCKS)
+  list(GET rocks 0 module_rock)
+  list(APPEND module_rocks ${module_rock})
+endforeach()
+add_test(NAME rockspec.release
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/release_rockspec.sh ${CMAKE_SOURCE_DIR}
+    ${PROJECT_VERSION} ${UTIL_WINDOWS_LUA_VERSIONS} ${module_rocks})
+
 # What a change in one prefix does to the others: nothing.
 get_property(prefix_folders GLOBAL PROPERTY wine_prefix_folders)
 get_property(prefixes GLOBAL PROPERTY wine_prefixes)

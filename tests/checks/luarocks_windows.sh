@@ -1,9 +1,11 @@
 #!/bin/sh
-# luarocks_windows.sh WINE VERSION LUA_EXE LUA_DLL LFS_DIR LUAROCKS_SRC 7ZA SHIM SERVER
-#   MODULE SOURCE_DIR [WRONG_SERVER]
-# Windows LuaRocks (LUAROCKS_SRC, run by a copy of LUA_EXE and LUA_DLL as a
-# user's Lua VERSION, with lfs from LFS_DIR, 7ZA and the Wine SHIM), offline,
-# with SERVER as its only rocks server, into a fresh tree:
+# luarocks_windows.sh WINE VERSION LUA_EXE LUA_DLL RUNNER_EXE RUNNER_DLL LFS_DIR
+#   LUAROCKS_SRC 7ZA SHIM SERVER MODULE SOURCE_DIR [WRONG_SERVER]
+# Windows LuaRocks (LUAROCKS_SRC, run by a copy of RUNNER_EXE and RUNNER_DLL,
+# with lfs from LFS_DIR, 7ZA and the Wine SHIM, and --lua-version VERSION),
+# for a copy of LUA_EXE and LUA_DLL as a user's Lua VERSION (the runner's
+# files, where they are the same), offline, with SERVER as its only rocks
+# server, into a fresh tree:
 # - `install util-windows` installs it and LuaSocket, with no compiler;
 # - in the paths `luarocks path` gives, util.windows, its version, mime.core,
 #   socket.core with a UDP and a TCP round trip on 127.0.0.1, and
@@ -12,22 +14,23 @@
 # - a LuaSocket the user installs later (revision 2, from a server of its own)
 #   replaces ours with no conflict, and both modules still load;
 # - `remove util-windows` leaves the tree without the module, and LuaSocket;
-# - with WRONG_SERVER, another Lua's rocks: its module installs into this
-#   tree and fails at require, with the loader's message.
+# - with WRONG_SERVER, another Lua's rocks: LuaRocks refuses them at
+#   install, and the tree stays as it was.
 # What the tests expect the modules to report comes from the environment:
 # MODULE_VERSION, MIME_VERSION, SOCKET_VERSION; and LUASOCKET_VERSION names
 # our LuaSocket rock's release.
 set -eu
 . "$(dirname "$0")/checks.sh"
-wine=$1 version=$2 lua_exe=$3 lua_dll=$4 lfs_dir=$5 luarocks_src=$6 sevenzip=$7 shim=$8
-server=$9 module=${10} source_dir=${11} wrong=${12:-}
+wine=$1 version=$2 lua_exe=$3 lua_dll=$4 runner_exe=$5 runner_dll=$6 lfs_dir=$7
+luarocks_src=$8 sevenzip=$9 shim=${10} server=${11} module=${12} source_dir=${13} wrong=${14:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # The user's Lua: lua.exe and its DLL alone, so that nothing else is found
 # beside it.
-mkdir "$scratch/lua" "$scratch/tree" "$scratch/packed"
+mkdir "$scratch/lua" "$scratch/runner" "$scratch/tree" "$scratch/packed"
 cp "$lua_exe" "$lua_dll" "$scratch/lua/"
+cp "$runner_exe" "$runner_dll" "$scratch/runner/"
 lua_dir=$(w "$scratch/lua")
 # rocks_servers as a string: an empty table would bring LuaRocks' remote
 # servers back; --only-server names the one it may use.
@@ -50,8 +53,10 @@ export LUA_CPATH="$(w "$lfs_dir")\\?.dll;;"
 export LUAROCKS_CONFIG
 LUAROCKS_CONFIG=$(w "$scratch/config.lua")
 luarocks() {
-  retry 2 wine_start_failed "$wine" "$scratch/lua/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" "$@"
+  retry 2 wine_start_failed "$wine" "$scratch/runner/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" \
+    --lua-version "$version" "$@"
   printf '%s\n' "$retry_output" | tr -d '\r'
+  return "$retry_status"
 }
 # An install, judged on what all its attempts printed: under load, Wine
 # now and then fails to start a program that LuaRocks runs, 7za ("Failed
@@ -158,8 +163,8 @@ later_rock=$scratch/later/$(basename "$ours" | sed "s/$socket-1/$socket-2/")
 env -u LUA_INIT /usr/bin/python3 "$source_dir/tools/make_rock.py" "$later_rock" "$source_dir" \
   luasocket-$socket-2.rockspec="$scratch/later-rock/luasocket-$socket-2.rockspec" $entries
 # Debian's own luarocks-admin, with none of the Windows LuaRocks' settings.
-env -u LUA_INIT -u LUA_PATH -u LUA_CPATH -u LUAROCKS_CONFIG luarocks-admin make_manifest \
-  "$scratch/later" > /dev/null
+env -u LUA_INIT -u LUA_PATH -u LUA_CPATH -u LUAROCKS_CONFIG sh "$source_dir/tools/make_manifest.sh" \
+  "$scratch/later" "$version"
 out=$(install --only-server="$(w "$scratch/later")" install luasocket)
 printf "%s\n" "$out" | tail -n 2
 check "the user's LuaSocket installed" says "^luasocket $socket-2 is now installed"
@@ -168,7 +173,7 @@ check "the user's LuaSocket, with no conflict: $(cat "$scratch/last")" \
 got=$(in_tree 'io.write(require("util.windows").version, "|", require("mime.core")._VERSION)')
 check "after the user's LuaSocket: $got" [ "$got" = "$MODULE_VERSION|$MIME_VERSION" ]
 
-out=$(luarocks remove util-windows)
+out=$(luarocks remove util-windows) || true
 printf "%s\n" "$out" | tail -n 1
 util_dir=$scratch/tree/lib/lua/$version/util
 check "remove leaves no module: $(ls "$util_dir" 2>/dev/null)" \
@@ -178,17 +183,18 @@ check "after remove, util.windows no longer loads and LuaSocket stays: $got" \
   sh -c 'case "$1" in false*"|$2") ;; *) exit 1 ;; esac' - "$got" "$MIME_VERSION"
 
 if [ -n "$wrong" ]; then
+  # Another Lua's rocks: LuaRocks refuses them, since each rock names its
+  # own Lua, and the tree stays as it was.
   mkdir "$scratch/wrong"
   config "$scratch/wrong" "$scratch/wrong.lua"
   LUAROCKS_CONFIG=$(w "$scratch/wrong.lua")
-  install --only-server="$(w "$wrong")" install util-windows --deps-mode none | tail -n 1
-  paths=$(luarocks path)
-  tree_path=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_PATH=//p')
-  tree_cpath=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_CPATH=//p')
-  got=$(in_tree 'local ok, e = pcall(require, "util.windows") io.write(ok and "loaded" or e)')
-  printf "%s\n" "another Lua's rock: $got"
-  check "another Lua's rock in this tree fails at require: $got" sh -c \
-    'case "$1" in *"error loading module '"'util.windows'"'"*"Module not found."*) ;; *) exit 1 ;; esac' \
-    - "$got"
+  before=$(cd "$scratch/wrong" && find . -type f | sort)
+  out=$(install --only-server="$(w "$wrong")" install util-windows; echo "exit $retry_status")
+  printf "%s\n" "$out"
+  after=$(cd "$scratch/wrong" && find . -type f | sort)
+  check "another Lua's rock is refused at install" says "^exit [1-9]"
+  check "another Lua's rock, refused with LuaRocks' message" \
+    says "^Error: .*lua ~> [0-9.]*.*\|^Error: No results matching query were found for Lua $version"
+  check "another Lua's rock installs no file: $after" [ "$before" = "$after" ]
 fi
 checks_done
