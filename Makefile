@@ -161,7 +161,8 @@ test: deps build checked dist
 	@rm -f $(RETRY_LOG); status=0; \
 	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target \
 	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS) || status=1; \
-	ls dist/*.zip | xargs -P $(JOBS) -I ZIP sh tests/checks/dist_zip.sh ZIP $(SOURCES) || status=1; \
+	ls dist/*.zip | xargs -P $(JOBS) -I ZIP sh tests/checks/dist_zip.sh ZIP $(SOURCES) \
+	  "$$(sed -n 's/^LUA_TARBALLS:PATH=//p' build-win32/CMakeCache.txt)" || status=1; \
 	(cd dist && sha256sum -c --quiet SHA256SUMS) || status=1; \
 	sh tests/helpers/retries.sh $(RETRY_LOG); exit $$status
 

@@ -75,5 +75,8 @@ function(lua_tarball_sources version out_dir out_note)
     file(WRITE "${stamp}" "${sum}")
   endif()
   set(${out_dir} "${destination}/${top}" PARENT_SCOPE)
-  set(${out_note} "Lua ${release}, the tree of the tag v${release} of Lua's own git\n  repository, ${name} (SHA-256\n  ${sum}): Debian 12 packages no Lua ${version}." PARENT_SCOPE)
+  set(${out_note} "Lua ${release}: the tree of the tag v${release} of Lua's own git repository,
+  ${name}, SHA-256
+  ${sum}.
+  Debian 12 packages no Lua ${version}." PARENT_SCOPE)
 endfunction()

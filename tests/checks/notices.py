@@ -1,8 +1,9 @@
-"""notices.py ZIP SOURCES SOURCE_DIR
+"""notices.py ZIP SOURCES TARBALLS SOURCE_DIR
 Every binary in a Windows zip (the release zip or its test kit) is named in
 the zip's notices, and the notice of each origin of its code is in the zip,
 line for line: this project's licence (SOURCE_DIR/LICENSE), Lua's, LuaJIT's
-and LuaSocket's from Debian's source tarballs in SOURCES, the MinGW-w64
+and LuaSocket's from Debian's source tarballs in SOURCES (or, for a Lua
+Debian lacks, from its lua-<release>.tar.gz in TARBALLS), the MinGW-w64
 runtime's and the GCC Runtime Library Exception from Debian's copyright
 files of the cross compilers. A binary of unknown origin fails too.
 The notices are the zip's LICENSE.txt, THIRD-PARTY-NOTICES.txt and
@@ -37,9 +38,15 @@ def lines(text):
     return [line.rstrip() for line in text.splitlines() if line.strip()]
 
 
-def from_tarball(sources, package, name):
-    """The file NAME at the top of Debian's PACKAGE upstream tarball."""
-    tarball = glob.glob(f"{sources}/{package}_*.orig.tar.*")[0]
+def from_tarball(sources, package, name, tarballs=None):
+    """The file NAME at the top of Debian's PACKAGE upstream tarball, or of
+    PACKAGE's tarball in TARBALLS where Debian has none."""
+    found = glob.glob(f"{sources}/{package}_*.orig.tar.*")
+    if not found and tarballs:
+        found = glob.glob(f"{tarballs}/{package}.*.tar.gz")
+    if not found:
+        raise SystemExit(f"no {package} source in {sources}" + (f" or {tarballs}" if tarballs else ""))
+    tarball = found[0]
     with tarfile.open(tarball) as tar:
         found = sorted((m for m in tar.getmembers()
                         if re.fullmatch(rf"(\./)?([^/]+/)?{name}", m.name)),
@@ -87,18 +94,22 @@ def notices(sources, source_dir):
     }
 
 
-def lua_licence(sources, version):
+def lua_licence(sources, tarballs, version):
     """Lua VERSION's licence, at the end of its lua.h, each line behind "* "."""
-    header = from_tarball(sources, f"lua{version}", "src/lua.h")
+    try:
+        header = from_tarball(sources, f"lua{version}", "src/lua.h")
+    except SystemExit:
+        header = from_tarball(sources, f"lua-{version}", "lua.h", tarballs)
     text = "\n".join(re.sub(r"^\* ?", "", line) for line in header.splitlines()
                      if line.startswith("*"))
     return (f"Lua {version}'s licence", between(text, "Copyright (C) 1994", "SOFTWARE OR THE USE"))
 
 
 def main():
-    zip_path, sources, source_dir = sys.argv[1:4]
+    zip_path, sources, tarballs, source_dir = sys.argv[1:5]
     texts = notices(sources, source_dir)
-    texts["the zip's lua"] = lua_licence(sources, re.search(r"-lua(5\.\d)-", zip_path).group(1))
+    texts["the zip's lua"] = lua_licence(sources, tarballs,
+                                         re.search(r"-lua(5\.\d)-", zip_path).group(1))
     with zipfile.ZipFile(zip_path) as archive:
         names = archive.namelist()
         shipped = "\n".join(archive.read(name).decode().replace("\r\n", "\n")
