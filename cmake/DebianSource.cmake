@@ -20,6 +20,7 @@ set(debian_patches_left_out
   "luajit/0002-Enable-debugging-symbols-in-the-build.patch=Debian's -g for its debug package: the kit ships stripped files"
   "luajit/0003-Get-rid-of-LUAJIT_VERSION_SYM-that-changes-ABI-on-ev.patch=Debian's ABI policy: the kit ships luajit.exe with its lua51.dll")
 
+include(${CMAKE_CURRENT_LIST_DIR}/Unpack.cmake)  # unpack_once()
 find_program(PATCH_PROGRAM patch REQUIRED)
 
 function(extract_debian_source package out_dir)
@@ -45,14 +46,7 @@ function(extract_debian_source package out_dir)
   # Debian part or a changed list unpacks anew.
   set(stamp "${tarball};${debian_part};${debian_patches_left_out}")
   set(stamp_file "${destination}/.unpacked")
-  set(done "")
-  if(EXISTS "${stamp_file}")
-    file(READ "${stamp_file}" done)
-  endif()
-  if(NOT done STREQUAL stamp)
-    file(REMOVE_RECURSE "${destination}")
-    file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${destination}")
-  endif()
+  unpack_once("${tarball}" "${destination}" "${stamp}" fresh)
   # Most tarballs hold one folder, package-version; some hold the files.
   file(GLOB top LIST_DIRECTORIES true "${destination}/*-*")
   if(NOT top)
@@ -66,7 +60,7 @@ function(extract_debian_source package out_dir)
       "${DEBIAN_SOURCES} (the archive could not give it): ${package} is "
       "built from the upstream tarball alone, WITHOUT Debian's patches.")
   else()
-    if(NOT done STREQUAL stamp)
+    if(fresh)
       file(ARCHIVE_EXTRACT INPUT "${debian_part}" DESTINATION "${top}")
     endif()
     set(series "${top}/debian/patches/series")
@@ -87,7 +81,7 @@ function(extract_debian_source package out_dir)
         string(APPEND note "\n    left out  ${patch}:\n              ${reason}")
         continue()
       endif()
-      if(NOT done STREQUAL stamp)
+      if(fresh)
         execute_process(COMMAND ${PATCH_PROGRAM} -p1 --forward --batch --quiet
             -i "${top}/debian/patches/${patch}"
           WORKING_DIRECTORY "${top}" RESULT_VARIABLE result OUTPUT_VARIABLE out
@@ -101,7 +95,7 @@ function(extract_debian_source package out_dir)
       string(APPEND note "\n    applied   ${patch}")
     endforeach()
   endif()
-  if(NOT done STREQUAL stamp)
+  if(fresh)
     file(WRITE "${stamp_file}" "${stamp}")
   endif()
 

@@ -11,7 +11,9 @@
 #                              READMEs' marks name them
 # A row that Debian does not package names a TARBALL of LUA_TARBALLS and its
 # SHA256; lua_tarball_sources() unpacks it.
-set(LUA_TARBALLS "${CMAKE_CURRENT_LIST_DIR}/../../shared/sources" CACHE PATH
+include(${CMAKE_CURRENT_LIST_DIR}/Unpack.cmake)  # unpack_once()
+get_filename_component(shared_sources "${CMAKE_CURRENT_LIST_DIR}/../../shared/sources" ABSOLUTE)
+set(LUA_TARBALLS "${shared_sources}" CACHE PATH
   "Folder holding the Lua tarballs that Debian does not package")
 file(READ ${CMAKE_CURRENT_LIST_DIR}/WindowsLuas.cmake lua_rows)
 string(REGEX MATCHALL "\nwindows_lua\\([^)]*\\)" lua_rows "\n${lua_rows}")
@@ -62,17 +64,11 @@ function(lua_tarball_sources version out_dir out_note)
   endif()
   get_filename_component(name "${tarball}" NAME)
   string(REGEX REPLACE "\\.tar\\.gz$" "" top "${name}")  # lua-5.5.0
-  string(REGEX MATCH "[0-9.]+$" release "${top}")                   # 5.5.0
-  set(destination "${CMAKE_BINARY_DIR}/lua-sources")
-  set(stamp "${destination}/${top}/.sha256")
-  set(unpacked "")
-  if(EXISTS "${stamp}")
-    file(READ "${stamp}" unpacked)
-  endif()
-  if(NOT unpacked STREQUAL sum)
-    file(REMOVE_RECURSE "${destination}/${top}")
-    file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${destination}")
-    file(WRITE "${stamp}" "${sum}")
+  string(REGEX MATCH "[0-9.]+$" release "${top}")        # 5.5.0
+  set(destination "${CMAKE_BINARY_DIR}/lua-sources/${top}")
+  unpack_once("${tarball}" "${destination}" "${sum}" fresh)
+  if(fresh)
+    file(WRITE "${destination}/.unpacked" "${sum}")
   endif()
   set(${out_dir} "${destination}/${top}" PARENT_SCOPE)
   set(${out_note} "Lua ${release}: the tree of the tag v${release} of Lua's own git repository,
