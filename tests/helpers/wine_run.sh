@@ -12,6 +12,17 @@
 #   that is Wine's failure, not the module's: the server is started anew
 #   and COMMAND runs again (tests/checks/checks.sh's retry, with its RETRY
 #   line).
+# COMMAND runs with the address space laid out without randomization
+# (setarch -R), which its Wine programs inherit. Debian's Wine has no
+# preloader to reserve the low address space, and its loader is a fixed
+# executable at 0x7d000000, above which the kernel starts its heap at a
+# random place: now and then (about once in a few thousand 64-bit starts,
+# under load) that heap covers 0x7ffe0000, where Windows' shared user data
+# must go. WINEDEBUG=+process then shows "err:virtual:virtual_alloc_first_teb
+# wine: failed to map the shared user data: c0000018", the program never
+# starts, and Wine says "Application could not be started, or no
+# application associated with the specified file." and "ShellExecuteEx
+# failed: Internal error.", or cmd or LuaRocks fails in its turn.
 # A program that talks to an ended server hangs: COMMAND is stopped after
 # $WINE_TEST_TIMEOUT seconds (180 by default, less than half of ctest's
 # timeout, so that a retry has time to run), which then counts as its
@@ -43,6 +54,6 @@ server_ended() {
   start_server
   pid=$(server_pid)
 }
-retry 1 server_ended timeout -k 5 "${WINE_TEST_TIMEOUT:-180}" "$@"
+retry 1 server_ended setarch -R timeout -k 5 "${WINE_TEST_TIMEOUT:-180}" "$@"
 printf '%s' "$retry_outputs"
 exit "$retry_status"
