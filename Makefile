@@ -168,6 +168,7 @@ test: deps build checked dist
 
 CTEST_TARGETS = $(addprefix ctest-,$(TEST_TREES))
 REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
+REPRODUCIBLE_BUILD = build-reproducible
 .PHONY: $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
 # A test that hangs fails after TEST_TIMEOUT seconds, rather than hold the
 # run: far longer than any test takes, even on two cores, and than two runs
@@ -182,15 +183,18 @@ $(CTEST_TARGETS): ctest-%:
 	@echo "== ctest in $*"
 	@cd $* && ctest --output-on-failure $(or $(CTEST_OPTIONS),-j $(JOBS)) --timeout $(TEST_TIMEOUT)
 
-# A clean build in another folder gives the same DLLs and zip. It compiles
+# A build in another folder gives the same DLLs and zips: a clean one
+# where that folder is new, and after that, as in the tree, of what the
+# sources changed. It compiles
 # while the Wine tests run beside it, whose programs wait on each other
 # rather than on the CPU: it yields to them.
 reproducible-win32: TOOLCHAIN = cmake/mingw-i686.cmake
 reproducible-win64: TOOLCHAIN = cmake/mingw-x86_64.cmake
 $(REPRODUCIBLE_TARGETS): reproducible-%:
 	@echo "== reproducible build of build-$*"
-	@nice -n 19 sh tests/checks/reproducible.sh build-$* $(TOOLCHAIN) $(SOURCES)
+	@nice -n 19 sh tests/checks/reproducible.sh build-$* $(TOOLCHAIN) $(SOURCES) \
+	  $(REPRODUCIBLE_BUILD)/another/folder/build-$*
 
 clean:
 	rm -rf $(BUILD) $(DEMO_BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a)) \
-	  $(dir $(WINE_TEMPLATE)) dist
+	  $(dir $(WINE_TEMPLATE)) $(REPRODUCIBLE_BUILD) dist
