@@ -174,11 +174,11 @@ REPRODUCIBLE_BUILD = build-reproducible
 # run: far longer than any test takes, even on two cores, and than two runs
 # of a Windows test that tests/helpers/wine_run.sh stops after 180 s.
 TEST_TIMEOUT ?= 400
-# The two Windows trees run side by side, each half as many tests at a
-# time: Wine's programs wait on their wineservers more than on the CPU, and
-# more at once gained nothing (measured on 8 cores: 4, 6 and 8 at a time
-# each gave a warm run of 39 to 45 s).
-WINE_JOBS = $(shell echo $$(( ($(JOBS) + 1) / 2 )))
+# The two Windows trees run side by side, each three quarters as many
+# tests at a time: Wine's programs wait on their wineservers as much as on
+# the CPU. Measured warm on 8 cores, in pairs of runs: 6 at a time, 39 to
+# 44 s; 4, 42 to 50 s; 8, 43 to 44 s.
+WINE_JOBS = $(shell echo $$(( (3 * $(JOBS) + 3) / 4 )))
 ctest-build-win%: CTEST_OPTIONS = -j $(WINE_JOBS)
 $(CTEST_TARGETS): ctest-%:
 	@echo "== ctest in $*"
