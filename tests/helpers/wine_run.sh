@@ -31,11 +31,17 @@ set -u
 . "$(dirname "$0")/../checks/checks.sh"
 wine_server=${1}server
 shift
-# The server's folder is named after the prefix's device and inode.
+# The server works in a folder named after the prefix's device and inode,
+# but for the moments it saves the registry in the prefix itself (measured:
+# 0.06 % of the time, idle; more under load, when a test that looked only
+# for the folder took a live server for an ended one).
 server_folder="server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
+prefix_folder=$(cd "$WINEPREFIX" && pwd -P)
 server_pid() {
   for pid in $(pgrep -f 'wineserver(64)? ' 2>/dev/null); do
-    case "$(readlink "/proc/$pid/cwd" 2>/dev/null)" in */"$server_folder") echo "$pid"; return ;; esac
+    case "$(readlink "/proc/$pid/cwd" 2>/dev/null)" in
+      */"$server_folder"|"$prefix_folder") echo "$pid"; return ;;
+    esac
   done
 }
 start_server() { setsid -w "$wine_server" -p < /dev/null > /dev/null 2>&1; }
