@@ -45,6 +45,15 @@ foreach(row ${lua_rows})
 endforeach()
 unset(lua_rows)
 
+# lua_library_sources(DIR OUT): the .c files of Lua's library in its source
+# folder DIR: every l*.c but the programs' and Lua's own test library
+# (5.5's ltests.c). The interpreter adds lua.c.
+function(lua_library_sources dir out)
+  file(GLOB sources "${dir}/l*.c")
+  list(FILTER sources EXCLUDE REGEX "/(lua|luac|ltests)\\.c$")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # lua_tarball_sources(VERSION OUT_DIR OUT_NOTE): the sources of the row of
 # VERSION that names a TARBALL, its SHA-256 checked, unpacked into the build
 # tree once; OUT_DIR is the folder of lua.h and the .c files, and OUT_NOTE

@@ -80,10 +80,7 @@ function(windows_lua version)
   set(flags -O2 -Wall -Wno-address -Wno-misleading-indentation -Wno-cast-function-type
     -DLUA_BUILD_AS_DLL ${row_FLAGS})
 
-  # The library is every l*.c but the programs' and Lua's own test library
-  # (5.5's ltests.c).
-  file(GLOB library_sources "${sources}/l*.c")
-  list(FILTER library_sources EXCLUDE REGEX "/(lua|luac|ltests)\\.c$")
+  lua_library_sources("${sources}" library_sources)
   add_library(${library} SHARED ${library_sources})
   target_include_directories(${library} PUBLIC "${sources}")
   target_compile_definitions(${library} INTERFACE LUA_BUILD_AS_DLL)

@@ -1,13 +1,14 @@
 # The Luas, one row each: the Lua version, Debian's source package (or, for
 # a Lua Debian 12 lacks, its TARBALL in LUA_TARBALLS and that file's
-# SHA256), the Lua DLL's name, the interpreters that host it ("lua", its lua.exe; "luajit",
-# LuaJIT's luajit.exe, for 5.1), the flags Lua's own mingw target adds for
-# it, and the package's two patches of Debian's build and paths, which the
-# build leaves out. A clone without a row's tarball leaves that row out. Each row gets its Lua, the module and mime/core.dll for
-# it, its zip, test kit and rocks, and every Windows test on each of its
-# hosts; and its Linux hosts, the versions the configure accepts and the
-# rockspecs' range (cmake/LuaVersions.cmake). The Makefile fetches the rows'
-# source packages, and installs their Linux hosts.
+# SHA256), the Lua DLL's name, the interpreters that host it ("lua", its
+# lua.exe; "luajit", LuaJIT's luajit.exe, for 5.1), the flags Lua's own
+# mingw target adds for it, and the package's two patches of Debian's build
+# and paths, which the build leaves out. Each row gets its Lua, the module
+# and mime/core.dll for it, its zip, test kit and rocks, and every Windows
+# test on each of its hosts; and its Linux hosts, the versions the configure
+# accepts and the rockspecs' range (cmake/LuaVersions.cmake). A clone
+# without a row's tarball leaves that row out. The Makefile fetches the
+# rows' source packages, and installs their Linux hosts.
 windows_lua(5.1 SOURCE lua5.1 DLL lua51.dll HOSTS lua luajit
   DEBIAN_MAKE 0001-debian_make.patch DEBIAN_PATHS 0002-module_paths.patch)
 windows_lua(5.2 SOURCE lua5.2 DLL lua52.dll HOSTS lua FLAGS -DLUA_COMPAT_ALL

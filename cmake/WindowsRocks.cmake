@@ -11,7 +11,7 @@
 # each made as LuaRocks' own `pack` makes one (tools/make_rock.py). The
 # rock targets (rocks_lua<version>) carry SERVER, the folder, and ROCKS.
 # Included by CMakeLists.txt after the zips, whose notices the rocks carry.
-find_program(LUAROCKS_ADMIN luarocks-admin REQUIRED)
+find_program(LUAROCKS_ADMIN luarocks-admin REQUIRED)  # which make_manifest.sh runs
 
 # LuaSocket's own rockspec, and what it installs besides the C modules.
 set(luasocket_rockspec luasocket-${LUASOCKET_VERSION}-1.rockspec)

@@ -5,6 +5,8 @@
 #   check WHAT COMMAND...   COMMAND's success passes WHAT; its failure fails
 #                           it, with a line "FAIL WHAT"
 #   fail WHAT               a failed check
+#   not_run WHAT WHY [N]    N checks (1) that cannot run here, with a line
+#                           "NOT RUN WHAT: WHY"
 #   checks_done             the closing line "N passed, N failed, N not
 #                           run", and the exit code: 1 on a failure, else
 #                           77 (ctest's skip) when something was not run,
@@ -42,6 +44,10 @@ check() {
 fail() {
   echo "FAIL $*"
   checks_failed=$((checks_failed + 1))
+}
+not_run() {
+  echo "NOT RUN $1: $2"
+  checks_not_run=$((checks_not_run + ${3:-1}))
 }
 checks_done() {
   echo "$checks_passed passed, $checks_failed failed, $checks_not_run not run"

@@ -15,8 +15,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/none" "$scratch/other"
 
-cmake -S "$source_dir" -B "$scratch/build" -DUTIL_WINDOWS_TESTS=ON \
-  -DLUA_TARBALLS="$scratch/none" > "$scratch/log" 2>&1 || { cat "$scratch/log"; fail "a configure without $name"; checks_done; }
+if ! cmake -S "$source_dir" -B "$scratch/build" -DUTIL_WINDOWS_TESTS=ON \
+    -DLUA_TARBALLS="$scratch/none" > "$scratch/log" 2>&1; then
+  cat "$scratch/log"; fail "a configure without $name"; checks_done
+fi
 grep "left out" "$scratch/log" || true
 check "one line says Lua $version is left out" [ "$(grep -c "left out" "$scratch/log")" = 1 ]
 check "it names $name, its SHA-256 and -DLUA_TARBALLS" grep -q \
@@ -29,12 +31,10 @@ check "the other Luas' tests stay" sh -c 'printf "%s\n" "$1" | grep -q "lua5\.4\
 # A file of the right name with other bytes: its first half.
 head -c "$(($(wc -c < "$tarball") / 2))" "$tarball" > "$scratch/other/$name"
 rm -rf "$scratch/build"
-if cmake -S "$source_dir" -B "$scratch/build" -DUTIL_WINDOWS_TESTS=ON \
-    -DLUA_TARBALLS="$scratch/other" > "$scratch/log" 2>&1; then
-  fail "a configure with a $name of other bytes stops"
-else
-  checks_passed=$((checks_passed + 1))
-fi
+stopped=no
+cmake -S "$source_dir" -B "$scratch/build" -DUTIL_WINDOWS_TESTS=ON \
+  -DLUA_TARBALLS="$scratch/other" > "$scratch/log" 2>&1 || stopped=yes
+check "a configure with a $name of other bytes stops" [ "$stopped" = yes ]
 found=$(sha256sum < "$scratch/other/$name" | cut -c1-64)
 wanted=$(sha256sum < "$tarball" | cut -c1-64)
 said=$(tr -s '\n ' '  ' < "$scratch/log")

@@ -38,15 +38,13 @@ def lines(text):
     return [line.rstrip() for line in text.splitlines() if line.strip()]
 
 
-def from_tarball(sources, package, name, tarballs=None):
-    """The file NAME at the top of Debian's PACKAGE upstream tarball, or of
-    PACKAGE's tarball in TARBALLS where Debian has none."""
-    found = glob.glob(f"{sources}/{package}_*.orig.tar.*")
-    if not found and tarballs:
-        found = glob.glob(f"{tarballs}/{package}.*.tar.gz")
-    if not found:
-        raise SystemExit(f"no {package} source in {sources}" + (f" or {tarballs}" if tarballs else ""))
-    tarball = found[0]
+def from_tarball(sources, package, name):
+    """The file NAME at the top of Debian's PACKAGE upstream tarball."""
+    return member(glob.glob(f"{sources}/{package}_*.orig.tar.*")[0], name)
+
+
+def member(tarball, name):
+    """The file NAME at the top of TARBALL (or of its one folder)."""
     with tarfile.open(tarball) as tar:
         found = sorted((m for m in tar.getmembers()
                         if re.fullmatch(rf"(\./)?([^/]+/)?{name}", m.name)),
@@ -95,11 +93,14 @@ def notices(sources, source_dir):
 
 
 def lua_licence(sources, tarballs, version):
-    """Lua VERSION's licence, at the end of its lua.h, each line behind "* "."""
-    try:
-        header = from_tarball(sources, f"lua{version}", "src/lua.h")
-    except SystemExit:
-        header = from_tarball(sources, f"lua-{version}", "lua.h", tarballs)
+    """Lua VERSION's licence, at the end of its lua.h, each line behind "* ":
+    from Debian's source, or from the tarball of a Lua Debian lacks, whose
+    lua.h is at its top."""
+    debian = glob.glob(f"{sources}/lua{version}_*.orig.tar.*")
+    if debian:
+        header = member(debian[0], "src/lua.h")
+    else:
+        header = member(glob.glob(f"{tarballs}/lua-{version}.*.tar.gz")[0], "lua.h")
     text = "\n".join(re.sub(r"^\* ?", "", line) for line in header.splitlines()
                      if line.startswith("*"))
     return (f"Lua {version}'s licence", between(text, "Copyright (C) 1994", "SOFTWARE OR THE USE"))

@@ -1,8 +1,9 @@
 #!/bin/sh
-# rock.sh SOURCE_DIR VERSION=LUA=INCLUDE_DIR
+# rock.sh SOURCE_DIR VERSION=LUA=INCLUDE_DIR...
 # `luarocks --lua-version VERSION make` of the rockspec into a scratch tree,
-# offline, for each Lua VERSION, whose lua.h is in INCLUDE_DIR; then the interpreter LUA loads util.windows
-# from lib/lua/VERSION/ of that tree, and entry.lua passes.
+# offline, for each Lua VERSION, whose lua.h is in INCLUDE_DIR; then the
+# interpreter LUA loads util.windows from lib/lua/VERSION/ of that tree, and
+# entry.lua passes.
 set -eu
 . "$(dirname "$0")/checks.sh"
 source_dir=$1; shift
@@ -15,14 +16,13 @@ cp -r "$source_dir/CMakeLists.txt" "$source_dir/src" "$source_dir/cmake" \
 mkdir "$scratch/src/tests"   # not built: the tests are off by default
 lua_dir=$source_dir/tests/lua
 for pair in "$@"; do
-  version=${pair%%=*} lua=${pair#*=} include_dir=${pair##*=}
-  lua=${lua%=*}
+  version=${pair%%=*} include_dir=${pair##*=}
+  lua=${pair#*=} && lua=${lua%=*}
   tree=$scratch/tree-$version
   # Debian's LuaRocks 3.8 finds a lua.h by the number it gives for
   # LUA_VERSION_NUM, which 5.5's lua.h gives as an expression.
   if ! grep -Eq '^#define[[:space:]]+LUA_VERSION_NUM[[:space:]]+[0-9]+' "$include_dir/lua.h"; then
-    checks_not_run=$((checks_not_run + 3))
-    echo "NOT RUN Lua $version: $include_dir/lua.h gives LUA_VERSION_NUM as an expression, which Debian's LuaRocks $(luarocks --version | sed -n '1s/.* //p') cannot read"
+    not_run "Lua $version" "$include_dir/lua.h gives LUA_VERSION_NUM as an expression, which Debian's LuaRocks $(luarocks --version | sed -n '1s/.* //p') cannot read" 3
     continue
   fi
   rm -rf "$scratch/src/build.luarocks"

@@ -1,10 +1,11 @@
 #!/bin/sh
 # wine_run.sh WINE COMMAND...
 # Runs a Windows test's COMMAND in the Wine prefix $WINEPREFIX, whose one
-# persistent wineserver wine_start.sh started for the whole run. Under load
-# that server now and then ends by itself, in the middle of the run: a
-# program that was talking to it then hangs or fails, and the next one
-# starts a server of its own, in whatever mount namespace it runs in. So:
+# persistent wineserver wine_start.sh started for the whole run. Now and
+# then (once in many runs, cause unknown) the prefix's programs find that
+# server gone in the middle of the run: a program that was talking to it
+# then hangs or fails, and the next one starts a server of its own, in
+# whatever mount namespace it runs in. So:
 # - a server that has ended before COMMAND starts is started anew, here,
 #   outside any test's namespace, and that counts as a retry (RETRIES=0
 #   turns this off too);
