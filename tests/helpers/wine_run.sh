@@ -13,6 +13,9 @@
 #   that is Wine's failure, not the module's: the server is started anew
 #   and COMMAND runs again (tests/checks/checks.sh's retry, with its RETRY
 #   line).
+# Either way the server starts as at the start of the run, services and
+# all (helpers/wine_server.sh), and its RETRY line gives the last thing it
+# wrote to its log, if anything.
 # COMMAND runs with the address space laid out without randomization
 # (setarch -R), which its Wine programs inherit. Debian's Wine has no
 # preloader to reserve the low address space, and its loader is a fixed
@@ -30,7 +33,8 @@
 # failure. Exits with COMMAND's status, and prints what it printed.
 set -u
 . "$(dirname "$0")/../checks/checks.sh"
-wine_server=${1}server
+. "$(dirname "$0")/wine_server.sh"
+wine=$1
 shift
 # The server works in a folder named after the prefix's device and inode,
 # but for the moments it saves the registry in the prefix itself (measured:
@@ -45,20 +49,24 @@ server_pid() {
     esac
   done
 }
-start_server() { setsid -w "$wine_server" -p < /dev/null > /dev/null 2>&1; }
+# What the server last said of itself, if anything, for a RETRY line.
+server_said() {
+  said=$(tail -n 1 "$WINEPREFIX/wineserver.log" 2>/dev/null)
+  if [ -n "$said" ]; then printf '; it said "%s"' "$said"; fi
+}
 
 pid=$(server_pid)
 if [ -z "$pid" ] && [ "${RETRIES:-}" != 0 ]; then
-  note_retry "the prefix's wineserver had ended before the test; started anew"
-  start_server
+  note_retry "the prefix's wineserver had ended before the test$(server_said); started anew"
+  start_wine_server "$wine"
   pid=$(server_pid)
 fi
 server_ended() {
   if [ "$retry_status" = 0 ] || [ "$retry_status" = 77 ] || kill -0 "${pid:-0}" 2>/dev/null; then
     return 1
   fi
-  echo "the prefix's wineserver (pid $pid) ended during the test, which exited with $retry_status"
-  start_server
+  echo "the prefix's wineserver (pid $pid) ended during the test, which exited with $retry_status$(server_said)"
+  start_wine_server "$wine"
   pid=$(server_pid)
 }
 retry 1 server_ended setarch -R timeout -k 5 "${WINE_TEST_TIMEOUT:-180}" "$@"

@@ -12,15 +12,12 @@
 # and every other clone through the link. checks/prefixes_apart.sh checks
 # that this holds.
 #
-# The server starts outside any private mount namespace: it opens files for
-# its clients, so a server started inside a fixture's namespace would show
-# that fixture to every test. The Windows services that the first client
-# starts hold on to that client's output; started here, they hold only
-# /dev/null, and no test's output stays open after it ends.
+# The server and its services start as helpers/wine_server.sh says.
 # With DLL, that DLL replaces the system's own in C:\windows\SYSTEM_FOLDER
 # (system32, or syswow64 for 32-bit programs), in this prefix only: the
 # link is removed first, so that the template's file is never written.
 set -eu
+. "$(dirname "$0")/wine_server.sh"
 wine=$1 template=$2
 shift 2
 "${wine}server" -k 2>/dev/null || true
@@ -45,11 +42,7 @@ flock -s "$template.lock" sh -eu -c '
   find . -type f ! -iregex ".*\.\(dll\|exe\|sys\|drv\|nls\|ocx\|acm\|tlb\|ds\|ax\|cpl\|vxd\|com\|mod\|msstyles\)" \
     -print0 | xargs -0 cp -p --parents --remove-destination -t "$prefix"
 ' - "$template" "$WINEPREFIX"
-# setsid -w waits for wineserver, which returns once its daemon is ready:
-# without it, under load, wineboot could start a server of its own first, one
-# that ends whenever the prefix is idle, and ours would not start at all.
-setsid -w "${wine}server" -p </dev/null >/dev/null 2>&1
-"$wine" wineboot -i </dev/null >/dev/null 2>&1
+start_wine_server "$wine"
 if [ $# -ge 2 ]; then
   rm -f "$WINEPREFIX/drive_c/windows/$2/$(basename "$1")"
   cp "$1" "$WINEPREFIX/drive_c/windows/$2/"
