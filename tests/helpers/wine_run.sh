@@ -2,10 +2,13 @@
 # wine_run.sh WINE COMMAND...
 # Runs a Windows test's COMMAND in the Wine prefix $WINEPREFIX, whose one
 # persistent wineserver wine_start.sh started for the whole run. Now and
-# then (once in many runs, cause unknown) the prefix's programs find that
-# server gone in the middle of the run: a program that was talking to it
-# then hangs or fails, and the next one starts a server of its own, in
-# whatever mount namespace it runs in. So:
+# then that server crashes: Debian 12's wineserver (Wine 8.0) follows a
+# null pointer in wake_up, called from its console code while it releases
+# the handles of a process that has ended (four core dumps, one stack from
+# the ended thread down), and writes "wineserver crashed, please enable
+# coredumps (ulimit -c unlimited) and restart." to its log. A program that
+# was talking to it then hangs or fails, and the next one starts a server
+# of its own, in whatever mount namespace it runs in. So:
 # - a server that has ended before COMMAND starts is started anew, here,
 #   outside any test's namespace, and that counts as a retry (RETRIES=0
 #   turns this off too);
