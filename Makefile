@@ -53,8 +53,14 @@ check-deps:
 $(BUILD)/CMakeCache.txt:
 	$(CONFIGURE) -S . -B $(BUILD)
 
+# A make or cmake --build that a recipe runs with a -j of its own, cleared
+# of the calling make's job slots: given both, it would reset them, and
+# warn "-jN forced in submake" (`make test` runs several builds at once).
+# Nor does it print each folder it enters.
+OWN_JOBS = MAKEFLAGS=--no-print-directory
+
 build: native-deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+	$(OWN_JOBS) cmake --build $(BUILD) -j $(JOBS)
 
 # The demo builds the module alone, as a plain configure does.
 $(DEMO_BUILD)/CMakeCache.txt:
@@ -84,7 +90,7 @@ build-fuzz/CMakeCache.txt:
 	  -DUTIL_WINDOWS_SANITIZE=address,undefined -DUTIL_WINDOWS_FUZZ=ON
 
 checked: check-deps $(foreach b,$(CHECKED_BUILDS),$(b)/CMakeCache.txt)
-	for b in $(CHECKED_BUILDS); do cmake --build $$b -j $(JOBS) || exit 1; done
+	for b in $(CHECKED_BUILDS); do $(OWN_JOBS) cmake --build $$b -j $(JOBS) || exit 1; done
 
 # The fuzz targets for longer than `make test` runs them: FUZZ_SECONDS each
 # (10 minutes by default), growing the corpus in build-fuzz/tests/corpus/.
@@ -117,8 +123,15 @@ build-%/CMakeCache.txt: $(FETCHED)
 	  -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES=$(abspath $(SOURCES)) \
 	  -DWINE_TEMPLATE=$(abspath $(WINE_TEMPLATE))
 
+# Both trees build at once: each spends its last half minute or so on one
+# long step (7-Zip, LuaJIT), which the other's build fills.
+WINDOWS_BUILDS = $(addprefix windows-,$(WINDOWS_ARCHES))
+.PHONY: $(WINDOWS_BUILDS)
 windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
-	for a in $(WINDOWS_ARCHES); do cmake --build build-$$a -j $(JOBS) || exit 1; done
+	@$(OWN_JOBS) $(MAKE) --no-print-directory -j $(words $(WINDOWS_ARCHES)) --output-sync=target \
+	  $(WINDOWS_BUILDS)
+$(WINDOWS_BUILDS): windows-%:
+	$(OWN_JOBS) cmake --build build-$* -j $(JOBS)
 
 # dist/util-windows-<version>-lua<Lua version>-<win32|win64>.zip, each one folder
 # for a host's C-module path (util/windows.dll, mime/core.dll, README,
@@ -133,7 +146,7 @@ DIST_TARGETS = $(addprefix dist-,$(WINDOWS_ARCHES))
 .PHONY: $(DIST_TARGETS)
 dist: windows
 	rm -rf dist && mkdir -p dist
-	$(MAKE) --no-print-directory -j $(JOBS) $(DIST_TARGETS)
+	$(OWN_JOBS) $(MAKE) --no-print-directory -j $(JOBS) $(DIST_TARGETS)
 	for folder in dist/rocks/*; do \
 	  lua=$${folder##*/} && sh tools/make_manifest.sh $$folder $$lua && \
 	  python3 tools/rocks_server.py $$folder $$lua dist/$(ROCKS_ZIP)$$lua.zip $(ROCKS_ZIP)$$lua . || exit 1; \
@@ -141,23 +154,26 @@ dist: windows
 	cd dist && sha256sum *.zip rocks/*/* > SHA256SUMS
 $(DIST_TARGETS): dist-%:
 	rm -f build-$*/dist/*.zip build-$*/dist/rocks/*/*.rock
-	cmake --build build-$* --target dist -j $(JOBS)
+	$(OWN_JOBS) cmake --build build-$* --target dist -j $(JOBS)
 	cp build-$*/dist/*.zip dist/
 	for folder in build-$*/dist/rocks/*; do \
 	  mkdir -p dist/rocks/$${folder##*/} && cp $$folder/*.rock dist/rocks/$${folder##*/}/ || exit 1; \
 	done
 
-# Every test: each tree's ctest and the reproducibility checks run side by
-# side, JOBS of them at a time (each ctest runs JOBS tests at a time), each
-# job's output kept together; then the zips' contents, the notices for
-# every binary in them, and their READMEs' layout. A test step runs again
+# Every test: the builds first, the native, checked and Windows ones side
+# by side, each one's output kept together; then each tree's ctest and the
+# reproducibility checks side by side, JOBS of them at a time (each ctest
+# runs JOBS tests at a time), each job's output kept together; then the
+# zips' contents, the notices for every binary in them, and their READMEs'
+# layout. A test step runs again
 # only on evidence that Wine itself failed, and says so in a RETRY line,
 # which also goes into RETRY_LOG: the last lines count and name them.
 # `make test RETRIES=0` turns every retry off.
 TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
 RETRY_LOG = $(abspath $(BUILD)/retries.log)
 export RETRY_LOG
-test: deps build checked dist
+test: deps
+	@$(MAKE) --no-print-directory -j 3 --output-sync=target build checked dist
 	@rm -f $(RETRY_LOG); status=0; \
 	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target \
 	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS) || status=1; \
