@@ -17,8 +17,9 @@
 #   and COMMAND runs again (tests/checks/checks.sh's retry, with its RETRY
 #   line).
 # Either way the server starts as at the start of the run, services and
-# all (helpers/wine_server.sh), and its RETRY line gives the last thing it
-# wrote to its log, if anything.
+# all (helpers/wine_server.sh), once any server that a test's program
+# started inside the test's own mount namespace is stopped; and its RETRY
+# line gives the last thing our server wrote to its log, if anything.
 # COMMAND runs with the address space laid out without randomization
 # (setarch -R), which its Wine programs inherit. Debian's Wine has no
 # preloader to reserve the low address space, and its loader is a fixed
@@ -45,12 +46,35 @@ shift
 # for the folder took a live server for an ended one).
 server_folder="server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
 prefix_folder=$(cd "$WINEPREFIX" && pwd -P)
-server_pid() {
-  for pid in $(pgrep -f 'wineserver(64)? ' 2>/dev/null); do
-    case "$(readlink "/proc/$pid/cwd" 2>/dev/null)" in
-      */"$server_folder"|"$prefix_folder") echo "$pid"; return ;;
+# The prefix's servers: ours, started by start_wine_server outside any
+# namespace, and any that a test's program started (argv[0] "wineserver")
+# after ours crashed. One started in a test's private mount namespace sees
+# that test's files (a resolv.conf fixture) and would open them for every
+# later program of the prefix: it is stopped, and ours started.
+own_namespace=$(readlink /proc/self/ns/mnt)
+prefix_servers() {
+  for server in $(pgrep -f '(^|/)wineserver(32|64)?( |$)' 2>/dev/null); do
+    case "$(readlink "/proc/$server/cwd" 2>/dev/null)" in
+      */"$server_folder"|"$prefix_folder") echo "$server" ;;
     esac
   done
+}
+server_pid() {
+  for server in $(prefix_servers); do
+    if [ "$(readlink "/proc/$server/ns/mnt")" = "$own_namespace" ]; then echo "$server"; return; fi
+  done
+}
+# Stops the prefix's servers in other mount namespaces, and says so.
+stop_strays() {
+  strays=
+  for server in $(prefix_servers); do
+    if [ "$(readlink "/proc/$server/ns/mnt")" != "$own_namespace" ]; then strays="$strays $server"; fi
+  done
+  [ -n "$strays" ] || return 0
+  kill $strays 2>/dev/null
+  for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 $strays 2>/dev/null || break; sleep 0.2; done
+  kill -9 $strays 2>/dev/null
+  printf '; stopped the server%s that a test started in its own mount namespace' "$strays"
 }
 # What the server last said of itself, if anything, for a RETRY line.
 server_said() {
@@ -60,7 +84,7 @@ server_said() {
 
 pid=$(server_pid)
 if [ -z "$pid" ] && [ "${RETRIES:-}" != 0 ]; then
-  note_retry "the prefix's wineserver had ended before the test$(server_said); started anew"
+  note_retry "the prefix's wineserver had ended before the test$(server_said)$(stop_strays); started anew"
   start_wine_server "$wine"
   pid=$(server_pid)
 fi
@@ -68,7 +92,7 @@ server_ended() {
   if [ "$retry_status" = 0 ] || [ "$retry_status" = 77 ] || kill -0 "${pid:-0}" 2>/dev/null; then
     return 1
   fi
-  echo "the prefix's wineserver (pid $pid) ended during the test, which exited with $retry_status$(server_said)"
+  echo "the prefix's wineserver (pid $pid) ended during the test, which exited with $retry_status$(server_said)$(stop_strays)"
   start_wine_server "$wine"
   pid=$(server_pid)
 }
