@@ -165,9 +165,9 @@ $(DIST_TARGETS): dist-%:
 # reproducibility checks side by side, JOBS of them at a time (each ctest
 # runs JOBS tests at a time), each job's output kept together; then the
 # zips' contents, the notices for every binary in them, and their READMEs'
-# layout. A test step runs again
-# only on evidence that Wine itself failed, and says so in a RETRY line,
-# which also goes into RETRY_LOG: the last lines count and name them.
+# layout. A test step runs again only on evidence that Wine itself failed,
+# and says so in a RETRY line, which also goes into RETRY_LOG: the last
+# lines count and name them.
 # `make test RETRIES=0` turns every retry off.
 TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
 RETRY_LOG = $(abspath $(BUILD)/retries.log)
@@ -193,7 +193,8 @@ TEST_TIMEOUT ?= 400
 # The two Windows trees run side by side, each three quarters as many
 # tests at a time: Wine's programs wait on their wineservers as much as on
 # the CPU. Measured warm on 8 cores, in pairs of runs: 6 at a time, 39 to
-# 44 s; 4, 42 to 50 s; 8, 43 to 44 s.
+# 44 s; 4, 42 to 50 s; 8, 43 to 44 s. On 15 cores: 12, 65 to 68 s; 8, 69 s;
+# 6, 81 to 86 s.
 WINE_JOBS = $(shell echo $$(( (3 * $(JOBS) + 3) / 4 )))
 ctest-build-win%: CTEST_OPTIONS = -j $(WINE_JOBS)
 $(CTEST_TARGETS): ctest-%:
@@ -202,9 +203,8 @@ $(CTEST_TARGETS): ctest-%:
 
 # A build in another folder gives the same DLLs and zips: a clean one
 # where that folder is new, and after that, as in the tree, of what the
-# sources changed. It compiles
-# while the Wine tests run beside it, whose programs wait on each other
-# rather than on the CPU: it yields to them.
+# sources changed. It compiles while the Wine tests run beside it, whose
+# programs wait on each other rather than on the CPU: it yields to them.
 reproducible-win32: TOOLCHAIN = cmake/mingw-i686.cmake
 reproducible-win64: TOOLCHAIN = cmake/mingw-x86_64.cmake
 $(REPRODUCIBLE_TARGETS): reproducible-%:

@@ -52,24 +52,18 @@ prefix_folder=$(cd "$WINEPREFIX" && pwd -P)
 # that test's files (a resolv.conf fixture) and would open them for every
 # later program of the prefix: it is stopped, and ours started.
 own_namespace=$(readlink /proc/self/ns/mnt)
+# Each server of the prefix, as "PID MOUNT_NAMESPACE".
 prefix_servers() {
   for server in $(pgrep -f '(^|/)wineserver(32|64)?( |$)' 2>/dev/null); do
     case "$(readlink "/proc/$server/cwd" 2>/dev/null)" in
-      */"$server_folder"|"$prefix_folder") echo "$server" ;;
+      */"$server_folder"|"$prefix_folder") echo "$server $(readlink "/proc/$server/ns/mnt")" ;;
     esac
   done
 }
-server_pid() {
-  for server in $(prefix_servers); do
-    if [ "$(readlink "/proc/$server/ns/mnt")" = "$own_namespace" ]; then echo "$server"; return; fi
-  done
-}
+server_pid() { prefix_servers | awk -v own="$own_namespace" '$2 == own { print $1; exit }'; }
 # Stops the prefix's servers in other mount namespaces, and says so.
 stop_strays() {
-  strays=
-  for server in $(prefix_servers); do
-    if [ "$(readlink "/proc/$server/ns/mnt")" != "$own_namespace" ]; then strays="$strays $server"; fi
-  done
+  strays=$(prefix_servers | awk -v own="$own_namespace" '$2 != own { printf " %s", $1 }')
   [ -n "$strays" ] || return 0
   kill $strays 2>/dev/null
   for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 $strays 2>/dev/null || break; sleep 0.2; done
