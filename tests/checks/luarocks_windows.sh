@@ -59,16 +59,15 @@ luarocks() {
   return "$retry_status"
 }
 # An install, judged on what all its attempts printed: under load, Wine
-# now and then fails to start a program that LuaRocks runs, 7za ("Failed
-# unpacking rock file") or icacls ("Failed setting permission"), and then
-# the install is run again; what the first attempt installed stays
-# installed. The last attempt's output alone is also in $scratch/last.
-helper_not_started() {
-  printf '%s\n' "$1" | grep -m 1 -e "^Error: Failed unpacking rock file" \
-    -e "^Error: .*Failed setting permission" | sed 's/^/LuaRocks: /'
+# now and then fails to start the 7za that LuaRocks runs ("Failed
+# unpacking rock file"), and then the install is run again; what the first
+# attempt installed stays installed. The last attempt's output alone is
+# also in $scratch/last.
+unpacker_not_started() {
+  printf '%s\n' "$1" | grep -m 1 "^Error: Failed unpacking rock file" | sed 's/^/LuaRocks: /'
 }
 install() {
-  retry 1 helper_not_started luarocks "$@"
+  retry 1 unpacker_not_started luarocks "$@"
   printf '%s\n' "$retry_output" > "$scratch/last"
   printf '%s' "$retry_outputs"
 }
@@ -137,10 +136,7 @@ fi
 
 # Packs the installed module, and takes its DLL out of the rock, which must
 # hold a rockspec.
-# pack copies the files back, setting their permissions with icacls too.
-pack_rock() { (cd "$scratch/packed" && rm -f ./*.rock && luarocks pack util-windows); }
-retry 1 helper_not_started pack_rock
-printf '%s\n' "$retry_output" | tail -n 1
+(cd "$scratch/packed" && luarocks pack util-windows) | tail -n 1
 rock=$(ls "$scratch"/packed/*.rock 2>/dev/null | head -n 1)
 if [ -n "$rock" ] && /usr/bin/python3 -c 'import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1]); names = z.namelist()

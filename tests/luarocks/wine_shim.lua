@@ -4,6 +4,12 @@
 -- folder at all: installs end "your user does not have write permissions",
 -- and `luarocks pack` writes a rock without its rockspec. Its win32 is_dir
 -- and is_file are given lfs' answer instead, as soon as that module loads.
+--
+-- Wine's icacls.exe is a stub: it changes no file and succeeds. LuaRocks
+-- runs it through cmd twice for every file and folder it installs or
+-- packs, some 120 Wine programs a test, which took half of each test's
+-- time, and an icacls that Wine now and then failed to start failed the
+-- install. Its set_permissions answers as Wine's icacls does, at once.
 local real_require = require
 function require(name)
   local module = real_require(name)
@@ -12,6 +18,8 @@ function require(name)
     module.wine_is_dir = true
     function module.is_dir(file) return lfs.attributes(file, "mode") == "directory" end
     function module.is_file(file) return lfs.attributes(file, "mode") == "file" end
+  elseif name == "luarocks.fs.win32.tools" and type(module) == "table" then
+    function module.set_permissions() return true end
   end
   return module
 end
