@@ -5,6 +5,8 @@
 #   ROCK_ARCH              win32-x86 or win32-x86_64, as LuaRocks 3 names it
 #   WINE_SYSTEM_FOLDER     where Wine keeps this arch's system DLLs in a
 #                          64-bit prefix: syswow64 or system32
+#   WINE_LOADER_NAME       Wine's loader of this arch's programs: wine64 or
+#                          wine
 #   MINGW_TRIPLET          the cross tools' prefix, i686-w64-mingw32 ...
 #   BUILD_HOST_CC          a compiler of this machine whose programs have
 #                          the target's pointer size (LuaJIT's build tools)
@@ -16,6 +18,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(BITS 64)
   set(ROCK_ARCH win32-x86_64)
   set(WINE_SYSTEM_FOLDER system32)
+  set(WINE_LOADER_NAME wine64)
   set(MINGW_TRIPLET x86_64-w64-mingw32)
   set(BUILD_HOST_CC gcc)
   set(WINDOWS_OLDEST_NAME "Windows XP Professional x64 Edition or Windows Server 2003")
@@ -26,6 +29,7 @@ else()
   set(BITS 32)
   set(ROCK_ARCH win32-x86)
   set(WINE_SYSTEM_FOLDER syswow64)
+  set(WINE_LOADER_NAME wine)
   set(MINGW_TRIPLET i686-w64-mingw32)
   set(BUILD_HOST_CC "gcc -m32")
   set(WINDOWS_OLDEST_NAME "Windows XP")

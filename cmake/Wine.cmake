@@ -1,6 +1,19 @@
 # Windows programs run under Wine, for the tests and `make bench`: one Wine
 # prefix for each purpose, inside the build tree.
-find_program(WINE_PROGRAM NAMES wine REQUIRED)
+#
+# They run in Wine's loader of this arch (WINE_LOADER_NAME), with the
+# wineserver beside it (WINE_SERVER, which a test's environment names as
+# WINESERVER, Wine's own variable for the server it starts). Debian's /usr/bin/wine always takes the 32-bit
+# loader, which starts a 64-bit program through start.exe: two Wine
+# programs for one, and start.exe loads the shell and the fonts (a
+# lua.exe -e that did nothing took 0.14 s of CPU so, and 0.04 s in the
+# loader of its arch). For the same reason the tests start cmd by its path
+# in this arch's system folder, WINE_CMD: by its name alone it too comes
+# through start.exe.
+find_program(WINE_LOADER NAMES ${WINE_LOADER_NAME} PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+get_filename_component(wine_folder ${WINE_LOADER} DIRECTORY)
+find_program(WINE_SERVER NAMES wineserver PATHS ${wine_folder} NO_DEFAULT_PATH REQUIRED)
+set(WINE_CMD "C:/windows/${WINE_SYSTEM_FOLDER}/cmd.exe")
 
 # wine_environment(OUT PREFIX [OVERRIDE]): the environment of a Windows
 # program in the Wine prefix PREFIX: no debug output, no display, and no
@@ -12,5 +25,5 @@ function(wine_environment out prefix)
     set(overrides "${ARGN}\\;${overrides}")
   endif()
   set(${out} "WINEPREFIX=${prefix}" "WINEDEBUG=-all" "DISPLAY="
-    "WINEDLLOVERRIDES=${overrides}" PARENT_SCOPE)
+    "WINEDLLOVERRIDES=${overrides}" "WINESERVER=${WINE_SERVER}" "WINE_CMD=${WINE_CMD}" PARENT_SCOPE)
 endfunction()

@@ -65,7 +65,7 @@ foreach(version ${windows_luas})
   wine_test(wine.luarocks.lua${version} wine_rocks_lua${version}
     ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
       "LUASOCKET_VERSION=${LUASOCKET_VERSION}"
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_PROGRAM}
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_LOADER}
       ${version} ${folder}/lua.exe ${folder}/${lua_dll}
       ${runner_folder}/lua.exe ${runner_folder}/${runner_dll}
       ${CMAKE_BINARY_DIR}/luarocks/lua${runner} ${luarocks_root}/src ${sevenzip}

@@ -9,7 +9,7 @@
 # sources by cmake/WindowsLua.cmake: it takes their targets lua<version>
 # and the facts those carry, MIME_VERSION, the zip targets zip_lua<version>
 # of cmake/WindowsZip.cmake and UTIL_WINDOWS_COMMIT (cmake/Commit.cmake).
-include(${CMAKE_SOURCE_DIR}/cmake/Wine.cmake)   # WINE_PROGRAM, wine_environment()
+include(${CMAKE_SOURCE_DIR}/cmake/Wine.cmake)   # WINE_LOADER, wine_environment()
 
 find_program(HOST_LUA lua5.1 REQUIRED)
 # Debian's own python3, which has Debian's pefile.
@@ -35,7 +35,7 @@ set(ptyrun_environment "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}")
 # its own, through helpers/wine_run.sh, which minds the prefix's server.
 function(wine_test name prefix)
   cmake_parse_arguments(PARSE_ARGV 2 test "" "" "ENVIRONMENT;COMMAND")
-  add_test(NAME ${name} COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_run.sh ${WINE_PROGRAM}
+  add_test(NAME ${name} COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_run.sh ${WINE_LOADER}
     ${test_COMMAND})
   get_property(env GLOBAL PROPERTY ${prefix}_environment)
   set_tests_properties(${name} PROPERTIES
@@ -66,12 +66,12 @@ function(add_wine_prefix prefix)
   set_property(GLOBAL APPEND PROPERTY wine_prefix_folders ${folder})
   set_property(GLOBAL APPEND PROPERTY wine_prefixes ${prefix})
   add_test(NAME ${prefix}.start
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_start.sh ${WINE_PROGRAM}
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_start.sh ${WINE_LOADER}
       ${WINE_TEMPLATE} ${install})
   # A server that has already ended (Wine's ends now and then under load,
   # once every tests' programs are done) leaves nothing to stop.
   add_test(NAME ${prefix}.stop COMMAND sh -c
-    "${WINE_PROGRAM}server -k 2>/dev/null || echo 'the wineserver had already ended'")
+    "\"$WINESERVER\" -k 2>/dev/null || echo 'the wineserver had already ended'")
   set_tests_properties(${prefix}.start PROPERTIES ENVIRONMENT "${env}" FIXTURES_SETUP ${prefix})
   set_tests_properties(${prefix}.stop PROPERTIES ENVIRONMENT "${env}" FIXTURES_CLEANUP ${prefix})
 endfunction()
@@ -257,9 +257,9 @@ function(add_windows_lua_test name script child command environment helpers)
   foreach(host ${windows_hosts})
     facts(host_${host} interpreter=INTERPRETER)
     if(child)
-      set(run ${HOST_LUA} ${lua_dir}/${script}.lua "${WINE_PROGRAM} ${interpreter}")
+      set(run ${HOST_LUA} ${lua_dir}/${script}.lua "${WINE_LOADER} ${interpreter}")
     else()
-      set(run ${WINE_PROGRAM} ${interpreter} ${lua_dir}/${script}.lua)
+      set(run ${WINE_LOADER} ${interpreter} ${lua_dir}/${script}.lua)
     endif()
     host_environment(${host} env)
     wine_test(wine.${host}.${name} wine_${host} ENVIRONMENT ${env} ${environment}
@@ -286,11 +286,11 @@ foreach(host ${windows_hosts})
   set(tests ${folder}/windows_tests.exe)
   host_environment(${host} env)
   wine_test(wine.${host}.console_buffers wine_${host} ENVIRONMENT ${env}
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/on_terminal.sh ${WINE_PROGRAM} ${tests} console)
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/on_terminal.sh ${WINE_LOADER} ${tests} console)
   wine_test(wine_dns.${host}.scripted wine_dns ENVIRONMENT ${env}
-    COMMAND ${WINE_PROGRAM} ${tests} dns)
+    COMMAND ${WINE_LOADER} ${tests} dns)
   wine_test(wine_nodns.${host}.without_query wine_nodns ENVIRONMENT ${env}
-    COMMAND ${WINE_PROGRAM} ${tests} dns_without_query)
+    COMMAND ${WINE_LOADER} ${tests} dns_without_query)
 endforeach()
 
 # The shipped DLLs of each zip: imports, exports, flags, stripping, version
@@ -437,7 +437,7 @@ ${host_list}  },
     facts(host_${host} folder_in_kit=KIT_FOLDER)
     foreach(script ${kit_scripts})
       wine_test(wine.${host}.${script} wine_${host} ENVIRONMENT ${ptyrun_environment}
-        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
+        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_LOADER} ${kit_zip}
           ${zip_file} ${host_count} script ${folder_in_kit} ${script})
     endforeach()
   endforeach()
@@ -447,7 +447,7 @@ ${host_list}  },
       set(prefix wine_kit_no_console)
     endif()
     wine_test(wine.kit.lua${version}.${scenario} ${prefix} ENVIRONMENT ${ptyrun_environment}
-      COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_PROGRAM} ${kit_zip}
+      COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_LOADER} ${kit_zip}
         ${zip_file} ${host_count} ${scenario})
   endforeach()
 endfunction()
@@ -468,7 +468,7 @@ foreach(version ${windows_luas})
   endforeach()
 endforeach()
 wine_test(wine.wrong_lua wine
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/wrong_lua.sh .dll ${WINE_PROGRAM}
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/wrong_lua.sh .dll ${WINE_LOADER}
     ${wrong_lua_cases})
 
 # The rock's Windows build against each row's Lua as a user's own Lua; and
@@ -477,7 +477,7 @@ foreach(version ${windows_luas})
   facts(lua${version} sources=LUA_SOURCES folder=LUA_FOLDER)
   wine_test(wine.rock.lua${version} wine
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/rock_windows.sh ${CMAKE_SOURCE_DIR}
-      ${CMAKE_TOOLCHAIN_FILE} ${sources} ${folder}/lua.exe ${version} ${WINE_PROGRAM})
+      ${CMAKE_TOOLCHAIN_FILE} ${sources} ${folder}/lua.exe ${version} ${WINE_LOADER})
 endforeach()
 include(luarocks.cmake)
 
@@ -496,7 +496,7 @@ add_test(NAME rockspec.release
 get_property(prefix_folders GLOBAL PROPERTY wine_prefix_folders)
 get_property(prefixes GLOBAL PROPERTY wine_prefixes)
 wine_test(wine.prefixes_apart wine_dns
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/prefixes_apart.sh ${WINE_PROGRAM}
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/prefixes_apart.sh ${WINE_LOADER}
     ${WINE_TEMPLATE} ${WINE_SYSTEM_FOLDER} ${prefix_folders})
 set_tests_properties(wine.prefixes_apart PROPERTIES FIXTURES_REQUIRED "${prefixes}")
 

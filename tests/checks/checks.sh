@@ -16,8 +16,6 @@
 #   sub_check COMMAND...    runs another check program: prints its lines
 #                           but its closing line, whose counts it adds in;
 #                           a program with no closing line fails once
-#   wine_start_failed TEXT  prints Wine's launcher's words where it started
-#                           no program at all, and succeeds; else fails
 #   note_retry EVIDENCE     the RETRY line of a step run again, or of Wine
 #                           mended, on that evidence
 #   w PATH                  PATH as Windows programs under Wine see it,
@@ -72,7 +70,6 @@ sub_check() {
   checks_not_run=$((checks_not_run + $3))
 }
 w() { printf 'Z:%s' "$1" | tr / '\\'; }
-wine_start_failed() { printf '%s\n' "$1" | grep -m 1 "^Application could not be started"; }
 retry() {
   retry_times=$1 retry_evidence=$2
   shift 2

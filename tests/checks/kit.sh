@@ -88,8 +88,8 @@ run_kit() {
   rm -f "$dir/out.txt"
   status=0
   case "$scenario" in
-    no_console) "$wine" cmd /c "$(w "$wrapper")" < /dev/null > /dev/null 2>&1 || status=$? ;;
-    *) "$PTYRUN" "$wine" cmd /c "$(w "$wrapper")" > "$dir/terminal" || status=$? ;;
+    no_console) "$wine" "$WINE_CMD" /c "$(w "$wrapper")" < /dev/null > /dev/null 2>&1 || status=$? ;;
+    *) "$PTYRUN" "$wine" "$WINE_CMD" /c "$(w "$wrapper")" > "$dir/terminal" || status=$? ;;
   esac
   case "$scenario" in console|script) cp "$dir/terminal" "$dir/out.txt" ;; esac
   sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' "$dir/out.txt" | tr -d '\r' > "$dir/text"

@@ -53,10 +53,11 @@ export LUA_CPATH="$(w "$lfs_dir")\\?.dll;;"
 export LUAROCKS_CONFIG
 LUAROCKS_CONFIG=$(w "$scratch/config.lua")
 luarocks() {
-  retry 2 wine_start_failed "$wine" "$scratch/runner/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" \
-    --lua-version "$version" "$@"
-  printf '%s\n' "$retry_output" | tr -d '\r'
-  return "$retry_status"
+  status=0
+  output=$("$wine" "$scratch/runner/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" \
+    --lua-version "$version" "$@" 2>&1) || status=$?
+  printf '%s\n' "$output" | tr -d '\r'
+  return "$status"
 }
 # An install, judged on what all its attempts printed: under load, Wine
 # now and then fails to start the 7za that LuaRocks runs ("Failed
@@ -76,9 +77,8 @@ paths=$(luarocks path)
 tree_path=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_PATH=//p')
 tree_cpath=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_CPATH=//p')
 in_tree() {  # CHUNK: runs it in the user's Lua with the tree's paths
-  retry 2 wine_start_failed env LUA_PATH="$tree_path" LUA_CPATH="$tree_cpath" \
-    "$wine" "$scratch/lua/lua.exe" -e "$1"
-  printf '%s\n' "$retry_output" | tr -d '\r'
+  env LUA_PATH="$tree_path" LUA_CPATH="$tree_cpath" "$wine" "$scratch/lua/lua.exe" -e "$1" 2>&1 |
+    tr -d '\r'
 }
 
 out=$(install --only-server="$(w "$server")" install util-windows)
@@ -100,7 +100,7 @@ check "util.windows, mime.core and socket.core in the tree: $got" \
 { printf '%s\n' "$paths"; printf '@"%s" -e "%s"\n' "$(w "$scratch/lua/lua.exe")" \
     "io.write(require('util.windows').version, '|', require('mime.core')._VERSION)"; } |
   sed 's/$/\r/' > "$scratch/paths.cmd"
-got=$(env -u LUA_INIT -u LUA_PATH -u LUA_CPATH "$wine" cmd /c "$(w "$scratch/paths.cmd")" 2>&1 |
+got=$(env -u LUA_INIT -u LUA_PATH -u LUA_CPATH "$wine" "$WINE_CMD" /c "$(w "$scratch/paths.cmd")" 2>&1 |
   tr -d '\r' | tail -n 1)
 printf "%s\n" "after the SET lines in cmd: $got"
 check "the SET lines of luarocks path, run in cmd: $got" [ "$got" = "$MODULE_VERSION|$MIME_VERSION" ]

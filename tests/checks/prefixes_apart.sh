@@ -13,7 +13,7 @@ shift 3
 key='HKCU\Software\util-windows-prefixes-apart'
 check "reg add in $WINEPREFIX" sh -c '"$1" reg add "$2" /v mark /d "$3" /f > /dev/null 2>&1' - \
   "$wine" "$key" "$WINEPREFIX"
-check "append to win.ini" "$wine" cmd /c 'echo ; util.windows prefixes apart>> C:\windows\win.ini'
+check "append to win.ini" "$wine" "$WINE_CMD" /c 'echo ; util.windows prefixes apart>> C:\windows\win.ini'
 check "the append reached $WINEPREFIX's own win.ini" \
   grep -q "util.windows prefixes apart" "$WINEPREFIX/drive_c/windows/win.ini"
 dll=drive_c/windows/$system/dnsapi.dll

@@ -27,10 +27,8 @@
 # random place: now and then (about once in a few thousand 64-bit starts,
 # under load) that heap covers 0x7ffe0000, where Windows' shared user data
 # must go. WINEDEBUG=+process then shows "err:virtual:virtual_alloc_first_teb
-# wine: failed to map the shared user data: c0000018", the program never
-# starts, and Wine says "Application could not be started, or no
-# application associated with the specified file." and "ShellExecuteEx
-# failed: Internal error.", or cmd or LuaRocks fails in its turn.
+# wine: failed to map the shared user data: c0000018", and the program never
+# starts.
 # A program that talks to an ended server hangs: COMMAND is stopped after
 # $WINE_TEST_TIMEOUT seconds (180 by default, less than half of ctest's
 # timeout, so that a retry has time to run), which then counts as its

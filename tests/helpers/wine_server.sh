@@ -19,6 +19,6 @@
 # wineserver.log in the prefix, where a test that finds its server ended
 # looks.
 start_wine_server() {
-  setsid -w "${1}server" -p < /dev/null > /dev/null 2>> "$WINEPREFIX/wineserver.log"
+  setsid -w "$WINESERVER" -p < /dev/null > /dev/null 2>> "$WINEPREFIX/wineserver.log"
   setarch -R "$1" wineboot -i < /dev/null > /dev/null 2>&1
 }

@@ -20,7 +20,7 @@ set -eu
 . "$(dirname "$0")/wine_server.sh"
 wine=$1 template=$2
 shift 2
-"${wine}server" -k 2>/dev/null || true
+"$WINESERVER" -k 2>/dev/null || true
 mkdir -p "$(dirname "$template")"
 # The template is made under an exclusive lock, and cloned under a shared
 # one, so that the clones of many prefixes go side by side.
@@ -30,7 +30,7 @@ flock "$template.lock" sh -eu -c '
   if [ "$(cat "$template.ready" 2>/dev/null)" != "$version" ]; then
     rm -rf "$template" "$template.ready"
     WINEPREFIX=$template "$wine" wineboot -i </dev/null >/dev/null 2>&1
-    WINEPREFIX=$template "${wine}server" -w
+    WINEPREFIX=$template "$WINESERVER" -w
     echo "$version" > "$template.ready"
   fi
 ' - "$wine" "$template"
