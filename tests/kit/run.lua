@@ -66,8 +66,7 @@ local leftovers = t.remove_leftovers(temp)
 if leftovers > 0 then
   print("removed " .. leftovers .. " scratch folder(s) that earlier runs left in " .. temp)
 end
-local run_folder = t.scratch_name()
-t.execute("mkdir " .. q(run_folder))
+local run_folder = t.scratch_folder()
 local in_run_folder = 'set "TEMP=' .. run_folder .. '" && set "TMP=' .. run_folder .. '" && '
 
 -- A group of checks, and a line with its counts: the report's group lines

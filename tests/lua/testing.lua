@@ -158,17 +158,10 @@ function testing.never_started(report)
     .. report .. "\"")
 end
 
--- Wine's launcher's words where it started no program at all, as the first
--- line of what a command printed; or nil.
-function testing.wine_start_failed(text)
-  return text:match("^Application could not be started[^\n]*") or nil
-end
-
 -- What the command writes on standard output, without the last newline.
 -- Wine, under load, now and then starts no shell (io.popen gives nil), or
 -- cmd starts no program of the line, though it is there, and says it
--- "Can't recognize" it, or Wine's own launcher starts none and says so
--- (testing.wine_start_failed): only then is the command run again.
+-- "Can't recognize" it: only then is the command run again.
 function testing.output_of(command)
   local text, why = testing.retry(4, function()
     local pipe, why = io.popen(shell_line(command))
@@ -178,8 +171,7 @@ function testing.output_of(command)
     return (text:gsub("\r\n", "\n"):gsub("\n$", ""))
   end, function(text, why)
     if not text then return "the shell never started for " .. command .. ": " .. tostring(why) end
-    return testing.windows and text:match("^Can't recognize '[^\n]*")
-      or testing.wine_start_failed(text)
+    return testing.windows and text:match("^Can't recognize '[^\n]*") or nil
   end)
   if not text then error("could not run " .. command .. ": " .. tostring(why)) end
   return text
@@ -217,17 +209,21 @@ end
 
 -- A fresh scratch file's name. On Windows os.tmpname() names a file in the
 -- root of the drive, so the names are made in a folder of this run's own in
--- %TEMP%, made with mkdir, which fails on a name taken (by another run, say),
--- and removed by done(). The folder holds a marker file, which proves it is
--- ours to a later run that finds it left behind (remove_leftovers), and
--- which stays open while this run lives, so that such a run cannot delete
--- it, nor so the folder, under a run still going.
+-- %TEMP%, scratch_folder(), made with mkdir, which fails on a name taken (by
+-- another run, say), and removed by done(). The folder holds a marker file,
+-- which proves it is ours to a later run that finds it left behind
+-- (remove_leftovers), and which stays open while this run lives, so that
+-- such a run cannot delete it, nor so the folder, under a run still going.
 local scratch_prefix = "util-windows-"
 local marker_name, marker_text = "util-windows-scratch.txt",
   "A scratch folder of the util.windows tests, removed at the end of their run.\n"
 local scratch_folder, scratch_count, marker = nil, 0, nil
 function testing.scratch_name()
   if not testing.windows then return os.tmpname() end
+  scratch_count = scratch_count + 1
+  return testing.scratch_folder() .. "\\" .. scratch_count
+end
+function testing.scratch_folder()
   if not scratch_folder then
     local temp = os.getenv("TEMP") or error("TEMP is not set")
     for i = 1, 1000 do
@@ -242,8 +238,7 @@ function testing.scratch_name()
     assert(marker:write(marker_text))
     assert(marker:flush())
   end
-  scratch_count = scratch_count + 1
-  return scratch_folder .. "\\" .. scratch_count
+  return scratch_folder
 end
 -- Removes a folder and all in it. A program that has just ended may still
 -- hold its files for a moment, as Wine ends processes asynchronously: while
