@@ -147,10 +147,8 @@ DIST_TARGETS = $(addprefix dist-,$(WINDOWS_ARCHES))
 dist: windows
 	rm -rf dist && mkdir -p dist
 	$(OWN_JOBS) $(MAKE) --no-print-directory -j $(JOBS) $(DIST_TARGETS)
-	for folder in dist/rocks/*; do \
-	  lua=$${folder##*/} && sh tools/make_manifest.sh $$folder $$lua && \
-	  python3 tools/rocks_server.py $$folder $$lua dist/$(ROCKS_ZIP)$$lua.zip $(ROCKS_ZIP)$$lua . || exit 1; \
-	done
+	ls dist/rocks | xargs -P $(JOBS) -I LUA sh -c 'sh tools/make_manifest.sh dist/rocks/LUA LUA && \
+	  python3 tools/rocks_server.py dist/rocks/LUA LUA dist/$(ROCKS_ZIP)LUA.zip $(ROCKS_ZIP)LUA .'
 	cd dist && sha256sum *.zip rocks/*/* > SHA256SUMS
 $(DIST_TARGETS): dist-%:
 	rm -f build-$*/dist/*.zip build-$*/dist/rocks/*/*.rock
@@ -161,11 +159,11 @@ $(DIST_TARGETS): dist-%:
 	done
 
 # Every test: the builds first, the native, checked and Windows ones side
-# by side, each one's output kept together; then each tree's ctest and the
-# reproducibility checks side by side, JOBS of them at a time (each ctest
-# runs JOBS tests at a time), each job's output kept together; then the
-# zips' contents, the notices for every binary in them, and their READMEs'
-# layout. A test step runs again only on evidence that Wine itself failed,
+# by side, each one's output kept together; then each tree's ctest, the
+# reproducibility checks and the checks of dist/ side by side, JOBS of them
+# at a time (each ctest runs JOBS tests at a time), each job's output kept
+# together. The checks of dist/: its sums, and each zip's contents, the
+# notices for every binary in it, and its READMEs' layout. A test step runs again only on evidence that Wine itself failed,
 # and says so in a RETRY line, which also goes into RETRY_LOG: the last
 # lines count and name them.
 # `make test RETRIES=0` turns every retry off.
@@ -176,13 +174,17 @@ test: deps
 	@$(MAKE) --no-print-directory -j 3 --output-sync=target build checked dist
 	@rm -f $(RETRY_LOG); status=0; \
 	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target \
-	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS) || status=1; \
-	ls dist/*.zip | xargs -P $(JOBS) -I ZIP sh tests/checks/dist_zip.sh ZIP $(SOURCES) \
-	  "$$(sed -n 's/^LUA_TARBALLS:PATH=//p' build-win32/CMakeCache.txt)" || status=1; \
-	(cd dist && sha256sum -c --quiet SHA256SUMS) || status=1; \
+	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS) dist-checks || status=1; \
 	sh tests/helpers/retries.sh $(RETRY_LOG); exit $$status
 
 CTEST_TARGETS = $(addprefix ctest-,$(TEST_TREES))
+.PHONY: dist-checks
+dist-checks:
+	@echo "== checks of dist/"
+	@status=0; (cd dist && sha256sum -c --quiet SHA256SUMS) || status=1; \
+	ls dist/*.zip | xargs -P $(JOBS) -I ZIP sh tests/checks/dist_zip.sh ZIP $(SOURCES) \
+	  "$$(sed -n 's/^LUA_TARBALLS:PATH=//p' build-win32/CMakeCache.txt)" || status=1; \
+	exit $$status
 REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
 REPRODUCIBLE_BUILD = build-reproducible
 .PHONY: $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)

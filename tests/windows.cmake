@@ -30,7 +30,7 @@ set(ptyrun_environment "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}")
 
 # wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
 # run in the Wine prefix of the fixture PREFIX (wine, wine_dns, wine_nodns,
-# wine_kit, wine_<host> and wine_rocks_<Lua>, below), with that prefix's
+# wine_kit_no_console, wine_<host> and wine_rocks_<Lua>, below), with that prefix's
 # environment, its name (UTIL_WINDOWS_TEST, for its RETRY lines) and then
 # its own, through helpers/wine_run.sh, which minds the prefix's server.
 function(wine_test name prefix)
@@ -103,9 +103,9 @@ add_wine_prefix(wine_dns $<TARGET_FILE:fake_dnsapi> dnsapi=n,b)
 add_wine_prefix(wine_nodns $<TARGET_FILE:dnsapi_without_query> dnsapi=n,b)
 # Each prefix has a wineserver of its own, which serves its programs one
 # request at a time: the tests are spread over several, so that they do not
-# all queue at one. The kits, which start many programs, have theirs; each
-# host has one (below), and each LuaRocks test (luarocks.cmake).
-add_wine_prefix(wine_kit)
+# all queue at one. Each host has one (below), where the kit runs too; the
+# kit runs without a console have theirs; and each LuaRocks test has one
+# (luarocks.cmake).
 add_wine_prefix(wine_kit_no_console)
 
 
@@ -427,12 +427,14 @@ ${host_list}  },
   if(version STREQUAL first_lua)
     set(scenarios ${kit_scenarios})
   endif()
+  # What ctest runs for each row the kit runs is the kit, on each of its
+  # hosts, one script at a time, in that host's prefix. The runs of a whole
+  # kit go to the hosts' prefixes in turn: in one prefix for them all, its
+  # server was busy all the time while they ran, and they waited on it.
   # Wine now and then fails to start a console program from a kit run
   # without a console while another kit run goes on in the prefix (seen
   # three times in about fifteen runs, and once as a hang of both): that
   # run has a prefix of its own.
-  # What ctest runs for each row the kit runs is the kit, on each of its
-  # hosts, one script at a time, in that host's prefix.
   foreach(host ${hosts})
     facts(host_${host} folder_in_kit=KIT_FOLDER)
     foreach(script ${kit_scripts})
@@ -441,10 +443,16 @@ ${host_list}  },
           ${zip_file} ${host_count} script ${folder_in_kit} ${script})
     endforeach()
   endforeach()
+  list(LENGTH windows_hosts prefix_count)
   foreach(scenario ${scenarios})
-    set(prefix wine_kit)
     if(scenario STREQUAL "no_console")
       set(prefix wine_kit_no_console)
+    else()
+      get_property(turn GLOBAL PROPERTY kit_prefix_turn)
+      math(EXPR turn "(0${turn} + 1) % ${prefix_count}")
+      set_property(GLOBAL PROPERTY kit_prefix_turn ${turn})
+      list(GET windows_hosts ${turn} host)
+      set(prefix wine_${host})
     endif()
     wine_test(wine.kit.lua${version}.${scenario} ${prefix} ENVIRONMENT ${ptyrun_environment}
       COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_LOADER} ${kit_zip}
