@@ -2,8 +2,10 @@
 # Each first installs the Debian packages it needs (see deps).
 
 BUILD ?= build
-# Every tree the Makefile configures has the tests on, but the demo's.
-CONFIGURE = cmake -DUTIL_WINDOWS_TESTS=ON
+# Every tree the Makefile configures has the tests on, but the demo's, and
+# is built by Ninja: a Windows tree that was up to date took CMake's
+# makefiles 9 s of CPU to walk, and Ninja 0.06 s.
+CONFIGURE = cmake -G Ninja -DUTIL_WINDOWS_TESTS=ON
 DEMO_BUILD = build-demo
 JOBS ?= $(shell nproc)
 SOURCES = build-sources
@@ -22,7 +24,7 @@ ROW_LUAJIT = $(if $(shell grep '^windows_lua..* HOSTS.* luajit' cmake/WindowsLua
 HOST_PACKAGES = $(filter-out $(DEMO_PACKAGES) liblua5.1-dev,\
   $(foreach v,$(ROW_LUAS),lua$(v) liblua$(v)-dev) $(ROW_LUAJIT))
 # The native build, its tests (with every Linux host) and benchmarks.
-PACKAGES = $(DEMO_PACKAGES) $(HOST_PACKAGES) pkg-config util-linux mount \
+PACKAGES = $(DEMO_PACKAGES) $(HOST_PACKAGES) ninja-build pkg-config util-linux mount \
   lua-socket googletest libgtest-dev luarocks valgrind libbenchmark-dev
 # The fuzz build.
 CHECK_PACKAGES = clang libclang-rt-14-dev

@@ -86,7 +86,7 @@ foreach(dll fake_dnsapi dnsapi_without_query)
   add_library(${dll} SHARED windows/${dll}.cpp)
   target_link_options(${dll} PRIVATE ${test_program_options} -Wl,--kill-at)
   set_target_properties(${dll} PROPERTIES PREFIX "" OUTPUT_NAME dnsapi
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${dll})
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${dll} ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${dll})
 endforeach()
 add_executable(dns_control windows/dns_control.cpp)
 target_link_libraries(dns_control PRIVATE dnsapi)

@@ -15,7 +15,13 @@ trap 'rm -rf "$scratch"' EXIT
 # The zips and rocks are made anew, as `make dist` makes them in BUILD_DIR:
 # their entries' time and README name the last commit.
 rm -f "$other"/dist/*.zip "$other"/dist/rocks/*/*.rock
-if ! { cmake -S "$source_dir" -B "$other" -DCMAKE_TOOLCHAIN_FILE="$source_dir/$toolchain" \
+# The tree's own generator, whose link lines give the test programs their
+# import order; OTHER made with another is made anew.
+generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$build/CMakeCache.txt")
+if [ -f "$other/CMakeCache.txt" ] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=$generator" "$other/CMakeCache.txt"; then
+  rm -rf "$other" && mkdir -p "$other"
+fi
+if ! { cmake -G "$generator" -S "$source_dir" -B "$other" -DCMAKE_TOOLCHAIN_FILE="$source_dir/$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES="$sources" -DUTIL_WINDOWS_TESTS=ON \
     > "$scratch/log" 2>&1 &&
     cmake --build "$other" --target dist -j "$(nproc)" >> "$scratch/log" 2>&1; }; then
