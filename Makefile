@@ -8,6 +8,8 @@ BUILD ?= build
 CONFIGURE = cmake -G Ninja -DUTIL_WINDOWS_TESTS=ON
 DEMO_BUILD = build-demo
 JOBS ?= $(shell nproc)
+# Debian's python3, of WINDOWS_PACKAGES, as cmake/WindowsZip.cmake takes it.
+PYTHON = /usr/bin/python3
 SOURCES = build-sources
 WINDOWS_ARCHES = win32 win64
 PACKAGE = util-windows
@@ -150,7 +152,7 @@ dist: windows
 	rm -rf dist && mkdir -p dist
 	$(OWN_JOBS) $(MAKE) --no-print-directory -j $(JOBS) $(DIST_TARGETS)
 	ls dist/rocks | xargs -P $(JOBS) -I LUA sh -c 'sh tools/make_manifest.sh dist/rocks/LUA LUA && \
-	  python3 tools/rocks_server.py dist/rocks/LUA LUA dist/$(ROCKS_ZIP)LUA.zip $(ROCKS_ZIP)LUA .'
+	  $(PYTHON) tools/rocks_server.py dist/rocks/LUA LUA dist/$(ROCKS_ZIP)LUA.zip $(ROCKS_ZIP)LUA .'
 	cd dist && sha256sum *.zip rocks/*/* > SHA256SUMS
 $(DIST_TARGETS): dist-%:
 	rm -f build-$*/dist/*.zip build-$*/dist/rocks/*/*.rock

@@ -66,7 +66,7 @@ function(add_windows_rocks version)
   set(rock_rockspec ${CMAKE_BINARY_DIR}/rockspecs/${version}/util-windows-${PROJECT_VERSION}-1.rockspec)
   file(CONFIGURE OUTPUT ${rock_rockspec} CONTENT "${pinned}" @ONLY)
   add_custom_command(OUTPUT ${module_rock}
-    COMMAND ${ZIP_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${module_rock}
+    COMMAND ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${module_rock}
       ${PROJECT_SOURCE_DIR}
       util-windows-${PROJECT_VERSION}-1.rockspec=${rock_rockspec}
       lib/util/windows.dll=$<TARGET_FILE:util_windows_lua${version}>
@@ -76,7 +76,7 @@ function(add_windows_rocks version)
       ${PROJECT_SOURCE_DIR}/tools/make_rock.py
     VERBATIM)
   add_custom_command(OUTPUT ${socket_rock}
-    COMMAND ${ZIP_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${socket_rock}
+    COMMAND ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${socket_rock}
       ${PROJECT_SOURCE_DIR}
       ${luasocket_rockspec}=${luasocket_root}/rockspecs/${luasocket_rockspec}
       lib/socket/core.dll=$<TARGET_FILE:${socket}>

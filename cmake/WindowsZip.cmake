@@ -7,7 +7,10 @@
 # PACKAGE_FOLDER, ZIP_FILE, ENTRIES (the files, NAME=FILE, as make_zip.py
 # takes them), README (the configured README.txt) and NOTICES (the
 # configured THIRD-PARTY-NOTICES.txt).
-find_program(ZIP_PYTHON python3 REQUIRED)
+# Debian's own python3, which has Debian's pefile (the tests' DLL checks),
+# and not whatever python3 comes first in PATH: a pyenv shim there ran some
+# thirty shell scripts before each start of Python.
+find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
 # configure_readme(TEMPLATE OUTPUT): configure_file(... @ONLY) for a README
 # whose first line is its title, with @TITLE_UNDERLINE@ filled with "=" as
@@ -73,7 +76,7 @@ function(add_windows_zip target LUA_VERSION module mime)
     THIRD-PARTY-NOTICES.txt=${out}/THIRD-PARTY-NOTICES.txt)
   set(zip_file ${CMAKE_BINARY_DIR}/dist/${package_folder}.zip)
   add_custom_command(OUTPUT ${zip_file}
-    COMMAND ${ZIP_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_zip.py ${zip_file}
+    COMMAND ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_zip.py ${zip_file}
       ${package_folder} ${PROJECT_SOURCE_DIR} ${entries}
     DEPENDS ${module} ${mime} ${PROJECT_SOURCE_DIR}/tools/make_zip.py
       ${PROJECT_SOURCE_DIR}/packaging/README.txt ${PROJECT_SOURCE_DIR}/LICENSE

@@ -8,12 +8,11 @@
 # and lua_test() it uses, in a tree whose Luas are built from Debian's
 # sources by cmake/WindowsLua.cmake: it takes their targets lua<version>
 # and the facts those carry, MIME_VERSION, the zip targets zip_lua<version>
-# of cmake/WindowsZip.cmake and UTIL_WINDOWS_COMMIT (cmake/Commit.cmake).
+# of cmake/WindowsZip.cmake and its DEBIAN_PYTHON, and UTIL_WINDOWS_COMMIT
+# (cmake/Commit.cmake).
 include(${CMAKE_SOURCE_DIR}/cmake/Wine.cmake)   # WINE_LOADER, wine_environment()
 
 find_program(HOST_LUA lua5.1 REQUIRED)
-# Debian's own python3, which has Debian's pefile.
-find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)
 
 # The pseudo-terminal driver is a host program, built with the host's compiler.
