@@ -16,11 +16,12 @@ find_program(WINE_SERVER NAMES wineserver PATHS ${wine_folder} NO_DEFAULT_PATH R
 set(WINE_CMD "C:/windows/${WINE_SYSTEM_FOLDER}/cmd.exe")
 
 # wine_environment(OUT PREFIX [OVERRIDE]): the environment of a Windows
-# program in the Wine prefix PREFIX: no debug output, no display, and no
-# Mono or Gecko installer. OVERRIDE, a WINEDLLOVERRIDES entry such as
-# "dnsapi=n,b", comes first.
+# program in the Wine prefix PREFIX: no debug output, no display, no Mono or
+# Gecko installer, and no winemenubuilder, which each new prefix started to
+# write menu entries and file types into the user's home. OVERRIDE, a
+# WINEDLLOVERRIDES entry such as "dnsapi=n,b", comes first.
 function(wine_environment out prefix)
-  set(overrides "mscoree,mshtml=")
+  set(overrides "mscoree,mshtml,winemenubuilder.exe=")
   if(ARGN)
     set(overrides "${ARGN}\\;${overrides}")
   endif()
