@@ -26,7 +26,7 @@ ROW_LUAJIT = $(if $(shell grep '^windows_lua..* HOSTS.* luajit' cmake/WindowsLua
 HOST_PACKAGES = $(filter-out $(DEMO_PACKAGES) liblua5.1-dev,\
   $(foreach v,$(ROW_LUAS),lua$(v) liblua$(v)-dev) $(ROW_LUAJIT))
 # The native build, its tests (with every Linux host) and benchmarks.
-PACKAGES = $(DEMO_PACKAGES) $(HOST_PACKAGES) ninja-build pkg-config util-linux mount \
+PACKAGES = $(DEMO_PACKAGES) $(HOST_PACKAGES) ninja-build pkg-config util-linux mount procps \
   lua-socket googletest libgtest-dev luarocks valgrind libbenchmark-dev
 # The fuzz build.
 CHECK_PACKAGES = clang libclang-rt-14-dev

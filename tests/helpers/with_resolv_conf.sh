@@ -5,6 +5,13 @@
 # unprivileged user namespace, where the kernel allows that, unless
 # RESOLV_CONF_NEEDS_ROOT gives the reason why COMMAND cannot run in one.
 # Elsewhere the test is skipped (77).
+# Once COMMAND has ended, whatever it left running in the namespace, which
+# holds this test's processes alone, is stopped: where the Wine prefix's
+# server had crashed, COMMAND's first Windows program started a server of
+# its own in here, and the services that server started (services.exe,
+# winedevice.exe and the like) outlived it, keeping the test's output
+# open, so that the test waited for the end of that output until ctest
+# stopped it after 400 s.
 set -eu
 fixture=$1; shift
 if [ "$(id -u)" = 0 ]; then
@@ -22,4 +29,9 @@ fi
 exec $namespace sh -c '
   fixture=$1; shift
   mount --bind "$fixture" /etc/resolv.conf || exit 1
-  exec "$@"' with_resolv_conf "$fixture" "$@"
+  status=0
+  "$@" || status=$?
+  for pid in $(pgrep --ns $$ --nslist mnt); do
+    [ "$pid" = $$ ] || kill -9 "$pid" 2>/dev/null || true
+  done
+  exit $status' with_resolv_conf "$fixture" "$@"
