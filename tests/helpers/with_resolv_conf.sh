@@ -11,7 +11,9 @@
 # its own in here, and the services that server started (services.exe,
 # winedevice.exe and the like) outlived it, keeping the test's output
 # open, so that the test waited for the end of that output until ctest
-# stopped it after 400 s.
+# stopped it after 400 s. pgrep, which finds them, runs without the
+# sanitizer runtime that LD_PRELOAD gives a checked tree's tests: it never
+# ended under AddressSanitizer's.
 set -eu
 fixture=$1; shift
 if [ "$(id -u)" = 0 ]; then
@@ -31,7 +33,7 @@ exec $namespace sh -c '
   mount --bind "$fixture" /etc/resolv.conf || exit 1
   status=0
   "$@" || status=$?
-  for pid in $(pgrep --ns $$ --nslist mnt); do
+  for pid in $(env -u LD_PRELOAD pgrep --ns $$ --nslist mnt); do
     [ "$pid" = $$ ] || kill -9 "$pid" 2>/dev/null || true
   done
   exit $status' with_resolv_conf "$fixture" "$@"
