@@ -26,8 +26,8 @@ ROW_LUAJIT = $(if $(shell grep '^windows_lua..* HOSTS.* luajit' cmake/WindowsLua
 HOST_PACKAGES = $(filter-out $(DEMO_PACKAGES) liblua5.1-dev,\
   $(foreach v,$(ROW_LUAS),lua$(v) liblua$(v)-dev) $(ROW_LUAJIT))
 # The native build, its tests (with every Linux host) and benchmarks.
-PACKAGES = $(DEMO_PACKAGES) $(HOST_PACKAGES) ninja-build pkg-config util-linux mount procps \
-  lua-socket googletest libgtest-dev luarocks valgrind libbenchmark-dev
+PACKAGES = $(DEMO_PACKAGES) $(HOST_PACKAGES) ninja-build pkg-config util-linux mount \
+  procps lua-socket googletest libgtest-dev luarocks valgrind libbenchmark-dev
 # The fuzz build.
 CHECK_PACKAGES = clang libclang-rt-14-dev
 # The Windows DLLs, cross-built and tested under Wine; clang-cl, which
@@ -167,9 +167,9 @@ $(DIST_TARGETS): dist-%:
 # reproducibility checks and the checks of dist/ side by side, JOBS of them
 # at a time (each ctest runs JOBS tests at a time), each job's output kept
 # together. The checks of dist/: its sums, and each zip's contents, the
-# notices for every binary in it, and its READMEs' layout. A test step runs again only on evidence that Wine itself failed,
-# and says so in a RETRY line, which also goes into RETRY_LOG: the last
-# lines count and name them.
+# notices for every binary in it, and its READMEs' layout. A test step runs
+# again only on evidence that Wine itself failed, and says so in a RETRY
+# line, which also goes into RETRY_LOG: the last lines count and name them.
 # `make test RETRIES=0` turns every retry off.
 TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
 RETRY_LOG = $(abspath $(BUILD)/retries.log)

@@ -2,9 +2,10 @@
 # prefix for each purpose, inside the build tree.
 #
 # They run in Wine's loader of this arch (WINE_LOADER_NAME), with the
-# wineserver beside it (WINE_SERVER, which a test's environment names as
-# WINESERVER, Wine's own variable for the server it starts). Debian's /usr/bin/wine always takes the 32-bit
-# loader, which starts a 64-bit program through start.exe: two Wine
+# wineserver beside it (WINE_SERVER; the tests' scripts find it in
+# WINESERVER, the variable Wine itself reads for a server's path). Debian's
+# /usr/bin/wine always takes the 32-bit loader, which starts a 64-bit
+# program through start.exe: two Wine
 # programs for one, and start.exe loads the shell and the fonts (a
 # lua.exe -e that did nothing took 0.14 s of CPU so, and 0.04 s in the
 # loader of its arch). For the same reason the tests start cmd by its path
@@ -26,5 +27,6 @@ function(wine_environment out prefix)
     set(overrides "${ARGN}\\;${overrides}")
   endif()
   set(${out} "WINEPREFIX=${prefix}" "WINEDEBUG=-all" "DISPLAY="
-    "WINEDLLOVERRIDES=${overrides}" "WINESERVER=${WINE_SERVER}" "WINE_CMD=${WINE_CMD}" PARENT_SCOPE)
+    "WINEDLLOVERRIDES=${overrides}" "WINESERVER=${WINE_SERVER}" "WINE_CMD=${WINE_CMD}"
+    PARENT_SCOPE)
 endfunction()

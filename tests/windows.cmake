@@ -29,9 +29,10 @@ set(ptyrun_environment "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}")
 
 # wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
 # run in the Wine prefix of the fixture PREFIX (wine, wine_dns, wine_nodns,
-# wine_kit_no_console, wine_<host> and wine_rocks_<Lua>, below), with that prefix's
-# environment, its name (UTIL_WINDOWS_TEST, for its RETRY lines) and then
-# its own, through helpers/wine_run.sh, which minds the prefix's server.
+# wine_kit_no_console, wine_<host> and wine_rocks_<Lua>, below), with that
+# prefix's environment, its name (UTIL_WINDOWS_TEST, for its RETRY lines)
+# and then its own, through helpers/wine_run.sh, which minds the prefix's
+# server.
 function(wine_test name prefix)
   cmake_parse_arguments(PARSE_ARGV 2 test "" "" "ENVIRONMENT;COMMAND")
   add_test(NAME ${name} COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_run.sh ${WINE_LOADER}
@@ -85,7 +86,8 @@ foreach(dll fake_dnsapi dnsapi_without_query)
   add_library(${dll} SHARED windows/${dll}.cpp)
   target_link_options(${dll} PRIVATE ${test_program_options} -Wl,--kill-at)
   set_target_properties(${dll} PROPERTIES PREFIX "" OUTPUT_NAME dnsapi
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${dll} ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${dll})
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${dll}
+    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${dll})
 endforeach()
 add_executable(dns_control windows/dns_control.cpp)
 target_link_libraries(dns_control PRIVATE dnsapi)
