@@ -21,12 +21,19 @@ set(WINE_CMD "C:/windows/${WINE_SYSTEM_FOLDER}/cmd.exe")
 # Gecko installer, and no winemenubuilder, which each new prefix started to
 # write menu entries and file types into the user's home. OVERRIDE, a
 # WINEDLLOVERRIDES entry such as "dnsapi=n,b", comes first.
+#
+# The programs keep the time of Kabul, TZ=AFT-4:30, a form that glibc and
+# the Windows C runtime read alike. At every program's start Wine looks for
+# the registry's time zone that matches the Unix one, key by key in name
+# order, and Afghanistan's is the first key; a UTC machine's is the 51st,
+# some 400 requests to the wineserver, half of those of a lua.exe that
+# does nothing. Nothing the tests check depends on the local time.
 function(wine_environment out prefix)
   set(overrides "mscoree,mshtml,winemenubuilder.exe=")
   if(ARGN)
     set(overrides "${ARGN}\\;${overrides}")
   endif()
-  set(${out} "WINEPREFIX=${prefix}" "WINEDEBUG=-all" "DISPLAY="
+  set(${out} "WINEPREFIX=${prefix}" "WINEDEBUG=-all" "DISPLAY=" "TZ=AFT-4:30"
     "WINEDLLOVERRIDES=${overrides}" "WINESERVER=${WINE_SERVER}" "WINE_CMD=${WINE_CMD}"
     PARENT_SCOPE)
 endfunction()
