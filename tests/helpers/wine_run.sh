@@ -38,27 +38,7 @@ set -u
 . "$(dirname "$0")/wine_server.sh"
 wine=$1
 shift
-# The server works in a folder named after the prefix's device and inode,
-# but for the moments it saves the registry in the prefix itself (measured:
-# 0.06 % of the time, idle; more under load, when a test that looked only
-# for the folder took a live server for an ended one).
-server_folder="server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
-prefix_folder=$(cd "$WINEPREFIX" && pwd -P)
-# The prefix's servers: ours, started by start_wine_server outside any
-# namespace, and any that a test's program started (argv[0] "wineserver")
-# after ours crashed. One started in a test's private mount namespace sees
-# that test's files (a resolv.conf fixture) and would open them for every
-# later program of the prefix: it is stopped, and ours started.
-own_namespace=$(readlink /proc/self/ns/mnt)
-# Each server of the prefix, as "PID MOUNT_NAMESPACE".
-prefix_servers() {
-  for server in $(pgrep -f '(^|/)wineserver(32|64)?( |$)' 2>/dev/null); do
-    case "$(readlink "/proc/$server/cwd" 2>/dev/null)" in
-      */"$server_folder"|"$prefix_folder") echo "$server $(readlink "/proc/$server/ns/mnt")" ;;
-    esac
-  done
-}
-server_pid() { prefix_servers | awk -v own="$own_namespace" '$2 == own { print $1; exit }'; }
+prefix_facts
 # Stops the prefix's servers in other mount namespaces, and says so.
 stop_strays() {
   strays=$(prefix_servers | awk -v own="$own_namespace" '$2 != own { printf " %s", $1 }')

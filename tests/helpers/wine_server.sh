@@ -3,6 +3,11 @@
 #
 #   start_wine_server WINE  starts the one persistent wineserver of
 #                           $WINEPREFIX, and then its Windows services
+#   prefix_facts            learns where $WINEPREFIX's server works, and this
+#                           shell's mount namespace, for the two below
+#   server_pid              the pid of the prefix's server in this mount
+#                           namespace, if one runs
+#   prefix_servers          each server of the prefix, as "PID MOUNT_NAMESPACE"
 #
 # The server starts outside any private mount namespace: it opens files for
 # its clients, so a server started inside a fixture's namespace would show
@@ -20,5 +25,49 @@
 # looks.
 start_wine_server() {
   setsid -w "$WINESERVER" -p < /dev/null > /dev/null 2>> "$WINEPREFIX/wineserver.log"
+  prefix_facts
+  rm -f "$server_pid_file"
+  started=$(server_pid)
+  echo "$started" > "$server_pid_file"
   setarch -R "$1" wineboot -i < /dev/null > /dev/null 2>&1
+}
+
+# The server works in a folder named after the prefix's device and inode,
+# but for the moments it saves the registry in the prefix itself (measured:
+# 0.06 % of the time, idle; more under load, when a test that looked only
+# for the folder took a live server for an ended one).
+prefix_facts() {
+  server_folder="server-$(stat -c %D "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
+  prefix_folder=$(cd "$WINEPREFIX" && pwd -P)
+  own_namespace=$(readlink /proc/self/ns/mnt)
+  server_pid_file=$WINEPREFIX/wineserver.pid
+}
+is_prefix_server() {  # PID
+  case "$(readlink "/proc/$1/cwd" 2>/dev/null)" in
+    */"$server_folder"|"$prefix_folder") return 0 ;;
+  esac
+  return 1
+}
+# The prefix's servers: ours, started by start_wine_server outside any
+# namespace, and any that a test's program started (argv[0] "wineserver")
+# after ours crashed. One started in a test's private mount namespace sees
+# that test's files (a resolv.conf fixture) and would open them for every
+# later program of the prefix.
+prefix_servers() {
+  for server in $(pgrep -f '(^|/)wineserver(32|64)?( |$)' 2>/dev/null); do
+    if is_prefix_server "$server"; then echo "$server $(readlink "/proc/$server/ns/mnt")"; fi
+  done
+}
+# Ours is the one start_wine_server found and wrote down, while it runs;
+# only when it has ended are all the processes searched. pgrep reads every
+# process's command line, which took it some 0.1 s under load, before each
+# Windows test: 14 s of CPU in a tree's run.
+server_pid() {
+  { read -r recorded < "$server_pid_file"; } 2>/dev/null || recorded=
+  if [ -n "$recorded" ] && is_prefix_server "$recorded" &&
+      [ "$(readlink "/proc/$recorded/ns/mnt" 2>/dev/null)" = "$own_namespace" ]; then
+    echo "$recorded"
+  else
+    prefix_servers | awk -v own="$own_namespace" '$2 == own { print $1; exit }'
+  fi
 }

@@ -11,9 +11,11 @@
 # its own in here, and the services that server started (services.exe,
 # winedevice.exe and the like) outlived it, keeping the test's output
 # open, so that the test waited for the end of that output until ctest
-# stopped it after 400 s. pgrep, which finds them, runs without the
-# sanitizer runtime that LD_PRELOAD gives a checked tree's tests: it never
-# ended under AddressSanitizer's.
+# stopped it after 400 s. They are found by the inode of each process's
+# mount namespace, all read by one stat, which takes a quarter of the time
+# of pgrep --ns (that reads each process's status too). This runs without
+# the sanitizer runtime that LD_PRELOAD gives a checked tree's tests: pgrep
+# never ended under AddressSanitizer's.
 set -eu
 fixture=$1; shift
 if [ "$(id -u)" = 0 ]; then
@@ -33,7 +35,10 @@ exec $namespace sh -c '
   mount --bind "$fixture" /etc/resolv.conf || exit 1
   status=0
   "$@" || status=$?
-  for pid in $(env -u LD_PRELOAD pgrep --ns $$ --nslist mnt); do
+  unset LD_PRELOAD
+  own=$(stat -L -c %i /proc/$$/ns/mnt)
+  for pid in $(stat -L -c "%i %n" /proc/[0-9]*/ns/mnt 2>/dev/null |
+      awk -v own="$own" '\''$1 == own { split($2, path, "/"); print path[3] }'\''); do
     [ "$pid" = $$ ] || kill -9 "$pid" 2>/dev/null || true
   done
   exit $status' with_resolv_conf "$fixture" "$@"
