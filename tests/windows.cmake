@@ -48,7 +48,8 @@ endfunction()
 # of its own with one wineserver for the run, cloned afresh from the
 # template prefix WINE_TEMPLATE by helpers/wine_start.sh. With DLL, that
 # test DLL is the prefix's system dnsapi.dll, and Wine is told to load it
-# rather than its own (OVERRIDE).
+# rather than its own (OVERRIDE). PREFIX.stop ends its server
+# (helpers/wine_stop.sh).
 set(WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wineprefix-template CACHE PATH
   "The Wine prefix that every test prefix is cloned from, made once; trees may share it")
 function(add_wine_prefix prefix)
@@ -68,10 +69,7 @@ function(add_wine_prefix prefix)
   add_test(NAME ${prefix}.start
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_start.sh ${WINE_LOADER}
       ${WINE_TEMPLATE} ${install})
-  # A server that has already ended (Wine's ends now and then under load,
-  # once every tests' programs are done) leaves nothing to stop.
-  add_test(NAME ${prefix}.stop COMMAND sh -c
-    "\"$WINESERVER\" -k 2>/dev/null || echo 'the wineserver had already ended'")
+  add_test(NAME ${prefix}.stop COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_stop.sh)
   set_tests_properties(${prefix}.start PROPERTIES ENVIRONMENT "${env}" FIXTURES_SETUP ${prefix})
   set_tests_properties(${prefix}.stop PROPERTIES ENVIRONMENT "${env}" FIXTURES_CLEANUP ${prefix})
 endfunction()

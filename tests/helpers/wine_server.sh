@@ -1,5 +1,5 @@
-# wine_server.sh, sourced by wine_start.sh and wine_run.sh: the one way the
-# tests start a prefix's wineserver.
+# wine_server.sh, sourced by wine_start.sh, wine_run.sh and wine_stop.sh: the
+# one way the tests start a prefix's wineserver, and find it.
 #
 #   start_wine_server WINE  starts the one persistent wineserver of
 #                           $WINEPREFIX, and then its Windows services
