@@ -198,9 +198,10 @@ REPRODUCIBLE_BUILD = build-reproducible
 TEST_TIMEOUT ?= 400
 # The two Windows trees run side by side, each three quarters as many
 # tests at a time: Wine's programs wait on their wineservers as much as on
-# the CPU. Measured warm on 8 cores, in pairs of runs: 6 at a time, 39 to
-# 44 s; 4, 42 to 50 s; 8, 43 to 44 s. On 15 cores: 12, 65 to 68 s; 8, 69 s;
-# 6, 81 to 86 s.
+# the CPU. Measured warm, a whole `make test` in pairs of runs: on 15
+# cores, 12 at a time, 34.5 to 39.8 s, and 18, 34.2 to 39.0 s (three
+# pairs); on 8 of them (JOBS=8, taskset -c 0-7), 6 at a time, 71.1 and
+# 75.2 s, and 8, 72.0 and 77.6 s.
 WINE_JOBS = $(shell echo $$(( (3 * $(JOBS) + 3) / 4 )))
 ctest-build-win%: CTEST_OPTIONS = -j $(WINE_JOBS)
 $(CTEST_TARGETS): ctest-%:
