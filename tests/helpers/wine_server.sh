@@ -60,8 +60,8 @@ prefix_servers() {
 }
 # Ours is the one start_wine_server found and wrote down, while it runs;
 # only when it has ended are all the processes searched. pgrep reads every
-# process's command line, which took it some 0.1 s under load, before each
-# Windows test: 14 s of CPU in a tree's run.
+# process's command line: searched so before each Windows test, that took
+# 4 % of the CPU of a Windows tree's tests (perf, over the whole machine).
 server_pid() {
   { read -r recorded < "$server_pid_file"; } 2>/dev/null || recorded=
   if [ -n "$recorded" ] && is_prefix_server "$recorded" &&
