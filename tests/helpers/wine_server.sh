@@ -60,8 +60,9 @@ prefix_servers() {
 }
 # Ours is the one start_wine_server found and wrote down, while it runs;
 # only when it has ended are all the processes searched. pgrep reads every
-# process's command line: searched so before each Windows test, that took
-# 4 % of the CPU of a Windows tree's tests (perf, over the whole machine).
+# process's command line: searched so before each Windows test, pgrep (with
+# the resolv.conf tests' own) took 4 % of the CPU of a Windows tree's tests
+# (perf, over the whole machine).
 server_pid() {
   { read -r recorded < "$server_pid_file"; } 2>/dev/null || recorded=
   if [ -n "$recorded" ] && is_prefix_server "$recorded" &&
