@@ -8,8 +8,6 @@ BUILD ?= build
 CONFIGURE = cmake -G Ninja -DUTIL_WINDOWS_TESTS=ON
 DEMO_BUILD = build-demo
 JOBS ?= $(shell nproc)
-# Debian's python3, of WINDOWS_PACKAGES, as cmake/WindowsZip.cmake takes it.
-PYTHON = /usr/bin/python3
 SOURCES = build-sources
 WINDOWS_ARCHES = win32 win64
 PACKAGE = util-windows
@@ -146,13 +144,17 @@ $(WINDOWS_BUILDS): windows-%:
 # version>.zip (tools/rocks_server.py); and dist/SHA256SUMS. The zips and rocks are made anew each time, since their
 # entries' time is the last commit's, which the build does not track.
 ROCKS_ZIP = $(PACKAGE)-$(VERSION)-rocks-lua
+# A value of the win32 tree's CMake cache, read when a recipe that needs it
+# runs, once that tree is configured: DEBIAN_PYTHON (cmake/WindowsZip.cmake),
+# LUA_TARBALLS.
+windows_cache = $(shell sed -n 's/^$(1):[A-Z]*=//p' build-win32/CMakeCache.txt)
 DIST_TARGETS = $(addprefix dist-,$(WINDOWS_ARCHES))
 .PHONY: $(DIST_TARGETS)
 dist: windows
 	rm -rf dist && mkdir -p dist
 	$(OWN_JOBS) $(MAKE) --no-print-directory -j $(JOBS) $(DIST_TARGETS)
 	ls dist/rocks | xargs -P $(JOBS) -I LUA sh -c 'sh tools/make_manifest.sh dist/rocks/LUA LUA && \
-	  $(PYTHON) tools/rocks_server.py dist/rocks/LUA LUA dist/$(ROCKS_ZIP)LUA.zip $(ROCKS_ZIP)LUA .'
+	  $(call windows_cache,DEBIAN_PYTHON) tools/rocks_server.py dist/rocks/LUA LUA dist/$(ROCKS_ZIP)LUA.zip $(ROCKS_ZIP)LUA .'
 	cd dist && sha256sum *.zip rocks/*/* > SHA256SUMS
 $(DIST_TARGETS): dist-%:
 	rm -f build-$*/dist/*.zip build-$*/dist/rocks/*/*.rock
@@ -187,7 +189,7 @@ dist-checks:
 	@echo "== checks of dist/"
 	@status=0; (cd dist && sha256sum -c --quiet SHA256SUMS) || status=1; \
 	ls dist/*.zip | xargs -P $(JOBS) -I ZIP sh tests/checks/dist_zip.sh ZIP $(SOURCES) \
-	  "$$(sed -n 's/^LUA_TARBALLS:PATH=//p' build-win32/CMakeCache.txt)" || status=1; \
+	  "$(call windows_cache,LUA_TARBALLS)" || status=1; \
 	exit $$status
 REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
 REPRODUCIBLE_BUILD = build-reproducible

@@ -5,10 +5,9 @@
 # wineserver beside it (WINE_SERVER; the tests' scripts find it in
 # WINESERVER, the variable Wine itself reads for a server's path). Debian's
 # /usr/bin/wine always takes the 32-bit loader, which starts a 64-bit
-# program through start.exe: two Wine
-# programs for one, and start.exe loads the shell and the fonts (a
-# lua.exe -e that did nothing took 0.14 s of CPU so, and 0.04 s in the
-# loader of its arch). For the same reason the tests start cmd by its path
+# program through start.exe: two Wine programs for one, and start.exe
+# loads the shell and the fonts (a lua.exe -e that did nothing took 0.14 s
+# of CPU so, and 0.04 s in the loader of its arch). For the same reason the tests start cmd by its path
 # in this arch's system folder, WINE_CMD: by its name alone it too comes
 # through start.exe.
 find_program(WINE_LOADER NAMES ${WINE_LOADER_NAME} PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
