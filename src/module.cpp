@@ -12,6 +12,7 @@
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
+#include <lualib.h>  // LUA_FILEHANDLE, in 5.1 and LuaJIT
 }
 
 #include "platform.hpp"
@@ -141,9 +142,42 @@ static int get_consolecolor(lua_State* L) {
     return 1;
 }
 
+// The host's io.stdout:flush(), as the io library the host opened has it:
+// package.loaded.io, not the global `io`, which a program may replace. Does
+// nothing unless that `stdout` is one of the io library's files. Run under
+// lua_pcall, so that a closed file's error cannot escape.
+static int flush_host_stdout(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    if (!lua_istable(L, -1)) return 0;
+    lua_getfield(L, -1, "io");
+    if (!lua_istable(L, -1)) return 0;
+    lua_getfield(L, -1, "stdout");
+    if (!lua_getmetatable(L, -1)) return 0;
+    luaL_getmetatable(L, LUA_FILEHANDLE);
+    if (!lua_rawequal(L, -1, -2)) return 0;
+    lua_pop(L, 2);
+    lua_getfield(L, -1, "flush");
+    lua_insert(L, -2);
+    lua_call(L, 1, 0);
+    return 0;
+}
+
+// Text the host wrote before a colour change must reach the console in the
+// colour it was written in. The host's C runtime may not be the module's
+// (a Visual C++ or UCRT Lua keeps its own stdout buffer), so the host's own
+// io library flushes it. Its failures are ignored, but for running out of
+// memory, which is raised as any allocation's would be.
+static void flush_host_output(lua_State* L) {
+    lua_pushcfunction(L, flush_host_stdout);
+    const int status = lua_pcall(L, 0, 0, 0);
+    if (status == LUA_ERRMEM) lua_error(L);
+    if (status != 0) lua_pop(L, 1);
+}
+
 static int set_consolecolor(lua_State* L) {
     const lua_Integer requested = check_integer(L, 1);
     const auto attribute = static_cast<std::uint16_t>(requested & 0xFFFF);
+    flush_host_output(L);
 
     const platform::Handle console =
         platform::get_std_handle(platform::kStdOutputHandle);

@@ -34,8 +34,10 @@ bool read_console_output_attribute(Handle console, std::uint16_t* attributes,
 }
 
 bool set_console_text_attribute(Handle console, std::uint16_t attribute) {
-    // Text that Lua wrote before the change may still sit in the C runtime's
-    // buffer; it must reach the console in the colour it was written in.
+    // The module has flushed the host's io.stdout already. This is msvcrt's
+    // own stdout, the module's C runtime: in a host of another runtime, C
+    // modules built by MinGW share it, and their text must reach the
+    // console in the colour it was written in too.
     std::fflush(stdout);
     return SetConsoleTextAttribute(console, attribute) != 0;
 }

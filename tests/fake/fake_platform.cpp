@@ -95,6 +95,7 @@ bool read_console_output_attribute(Handle console, std::uint16_t* attributes,
 bool set_console_text_attribute(Handle console, std::uint16_t attribute) {
     the_calls.order.push_back("SetConsoleTextAttribute");
     the_calls.set_attribute.push_back({console, attribute});
+    if (the_script.on_set_attribute) the_script.on_set_attribute();
     return fake::finish(the_script.set_attribute);
 }
 

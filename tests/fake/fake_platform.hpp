@@ -37,6 +37,9 @@ struct Script {
     std::uint32_t cells_reported = 2;
 
     Outcome set_attribute;
+    // Called as SetConsoleTextAttribute is entered, to see what the host's
+    // output held at that moment.
+    void (*on_set_attribute)() = nullptr;
 };
 
 struct DnsCall {

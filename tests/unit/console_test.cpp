@@ -1,5 +1,10 @@
 #include "lua_host.hpp"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 using Console = LuaHost;
 using Names = std::vector<std::string>;
 
@@ -193,4 +198,76 @@ TEST_F(Console, GetIgnoresArguments) {
     });
     ASSERT_EQ(returned, 1);
     EXPECT_EQ(lua_tonumber(L, 1), 0x1E);
+}
+
+namespace {
+
+// The file that stands in for the host's standard output, and what it held
+// when SetConsoleTextAttribute was entered.
+std::string host_output_path;
+std::string output_at_set;
+
+void read_host_output() {
+    output_at_set = "(unreadable)";
+    std::FILE* file = std::fopen(host_output_path.c_str(), "rb");
+    if (file == nullptr) return;
+    output_at_set.clear();
+    char chunk[64];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        output_at_set.append(chunk, n);
+    std::fclose(file);
+}
+
+}  // namespace
+
+// The host's C runtime may not be the module's, so the module flushes the
+// host's io.stdout through Lua before the colour changes; whatever that
+// stdout has become, the call neither raises nor changes its result.
+TEST_F(Console, SetFlushesTheHostsStdoutBeforeTheColourChanges) {
+    char path[] = "/tmp/util_windows_stdout_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    host_output_path = path;
+    const struct {
+        const char* name;
+        const char* arrange;  // Lua, after `out` became the host's stdout
+        bool set_fails;
+        const char* seen;  // the file's bytes as the colour changed
+    } cases[] = {
+        {"the io library's stdout", "", false, "A"},
+        {"a global io of the program's own",
+         "io = { stdout = { flush = error } }", false, "A"},
+        {"a failing set still flushes first", "", true, "A"},
+        {"io.stdout replaced by a table",
+         "package.loaded.io.stdout = { flush = error }", false, ""},
+        {"io.stdout closed", "out:close()", false, "A"},
+        {"no io library", "package.loaded.io = nil", false, ""},
+    };
+    ASSERT_EQ(run("w = require 'util.windows'; host_io = package.loaded.io"
+                  "; host_stdout = io.stdout; global_io = io"),
+              "");
+    for (const auto& c : cases) {
+        fake::reset();
+        fake::script().on_set_attribute = read_host_output;
+        if (c.set_fails) fake::script().set_attribute = {false, 6};
+        output_at_set = "(never set)";
+        const std::string expected =
+            c.set_fails ? "r1 == nil and r2 == 'SetConsoleTextAttribute: 6'"
+                        : "r1 == true and r2 == nil";
+        EXPECT_EQ(run(std::string("out = assert(io.open('") + path +
+                      "', 'wb')); out:setvbuf('full'); out:write('A')"
+                      "; package.loaded.io.stdout = out; " +
+                      c.arrange + "\nlocal r1, r2 = w.set_consolecolor(12)" +
+                      "\nassert(" + expected + ", tostring(r2))"),
+                  "")
+            << c.name;
+        EXPECT_EQ(output_at_set, c.seen) << c.name;
+        EXPECT_EQ(run("package.loaded.io = host_io; host_io.stdout = host_stdout"
+                      "; io = global_io; if io.type(out) == 'file' then "
+                      "out:close() end"),
+                  "");
+    }
+    std::remove(path);
 }
