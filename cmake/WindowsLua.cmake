@@ -10,7 +10,10 @@
 # LUA_RELEASE (5.1.5), LUA_INTERPRETERS ("lua", and for 5.1 also "luajit"),
 # LUA_SOURCES (the folder of its lua.h and .c files), LUA_FOLDER (where its lua.exe, the DLL
 # and mime/ are), LUA_EXE (the lua.exe target), MIME (the mime/core.dll
-# target) and SOURCE_NOTE (what it is built from, for the notices).
+# target), SOURCE_NOTE (what it is built from, for the notices) and
+# LUA_WINDOWS_HOSTS (the row's WINDOWS_HOSTS). With "ucrt" there, the same
+# Lua built against the Universal CRT is the targets lua<version>_ucrt and
+# lua<version>_ucrt_exe, in LUA_FOLDER-ucrt.
 # WINDOWS_DEFAULT_LUA is the first row's target.
 
 include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
@@ -36,9 +39,27 @@ string(REGEX REPLACE ".*\"(.*)\".*" "\\1" SOCKET_VERSION "${line}")
 # DEBIAN_PATHS name the package's patches of Debian's build and install
 # paths, which this build leaves out. A row whose tarball is missing is
 # left out (cmake/LuaVersions.cmake says so).
+# ucrt_specs(OUT): a GCC specs file of the compiler's own, whose C runtime
+# is the Universal CRT (ucrtbase.dll, through the api-ms-win-crt-* set)
+# rather than msvcrt.dll: MinGW-w64's UCRT import library in -lmsvcrt's
+# place. Written once, into the build tree.
+function(ucrt_specs out)
+  set(file ${CMAKE_BINARY_DIR}/ucrt.specs)
+  if(NOT EXISTS ${file})
+    execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpspecs OUTPUT_VARIABLE specs
+      COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE " -lmsvcrt " " -lucrt " ucrt "${specs}")
+    if(ucrt STREQUAL specs)
+      message(FATAL_ERROR "${CMAKE_C_COMPILER} -dumpspecs names no -lmsvcrt to replace")
+    endif()
+    file(WRITE ${file} "${ucrt}")
+  endif()
+  set(${out} ${file} PARENT_SCOPE)
+endfunction()
+
 function(windows_lua version)
   cmake_parse_arguments(PARSE_ARGV 1 row "" "SOURCE;TARBALL;SHA256;DLL;DEBIAN_MAKE;DEBIAN_PATHS"
-    "HOSTS;FLAGS")
+    "HOSTS;WINDOWS_HOSTS;FLAGS")
   set(debian_row FALSE)
   if(row_SOURCE AND row_DEBIAN_MAKE AND row_DEBIAN_PATHS AND NOT row_TARBALL)
     set(debian_row TRUE)
@@ -48,11 +69,14 @@ function(windows_lua version)
      AND NOT row_DEBIAN_PATHS)
     set(tarball_row TRUE)
   endif()
-  if(row_UNPARSED_ARGUMENTS OR NOT row_DLL OR NOT row_HOSTS
+  set(other_hosts ${row_WINDOWS_HOSTS})
+  list(REMOVE_ITEM other_hosts ucrt vc8)
+  if(row_UNPARSED_ARGUMENTS OR NOT row_DLL OR NOT row_HOSTS OR other_hosts
      OR NOT (debian_row OR tarball_row))
     message(FATAL_ERROR "windows_lua(${version} ${ARGN}): a row is VERSION, then SOURCE "
       "<package> or TARBALL <file> SHA256 <sum>, then DLL <file> HOSTS <interpreter>... "
-      "[FLAGS <flag>...], and for a SOURCE DEBIAN_MAKE <patch> DEBIAN_PATHS <patch>")
+      "[WINDOWS_HOSTS ucrt|vc8...] [FLAGS <flag>...], and for a SOURCE DEBIAN_MAKE <patch> "
+      "DEBIAN_PATHS <patch>")
   endif()
   if(NOT version IN_LIST UTIL_WINDOWS_LUA_BUILT)
     return()
@@ -96,6 +120,25 @@ function(windows_lua version)
   set_target_properties(${library}_exe PROPERTIES OUTPUT_NAME lua
     RUNTIME_OUTPUT_DIRECTORY "${folder}")
 
+  # The same Lua on the Universal CRT: the DLL and lua.exe in
+  # lua<version>-ucrt/, for a Windows host whose C runtime is not the
+  # module's.
+  if("ucrt" IN_LIST row_WINDOWS_HOSTS)
+    ucrt_specs(specs)
+    set(ucrt_flags -specs=${specs} -D__MSVCRT_VERSION__=0xE00 -D_UCRT)
+    add_library(${library}_ucrt SHARED ${library_sources})
+    add_executable(${library}_ucrt_exe "${sources}/lua.c")
+    target_link_libraries(${library}_ucrt_exe PRIVATE ${library}_ucrt)
+    foreach(target ${library}_ucrt ${library}_ucrt_exe)
+      target_compile_options(${target} PRIVATE ${flags} ${ucrt_flags})
+      target_link_options(${target} PRIVATE ${ucrt_flags} -static-libgcc -s)
+      set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}-ucrt"
+        ARCHIVE_OUTPUT_DIRECTORY "${folder}-ucrt")
+    endforeach()
+    set_target_properties(${library}_ucrt PROPERTIES PREFIX "" OUTPUT_NAME ${dll_name})
+    set_target_properties(${library}_ucrt_exe PROPERTIES OUTPUT_NAME lua)
+  endif()
+
   set(mime mime_core_lua${version})
   add_library(${mime} MODULE "${luasocket_root}/src/mime.c" "${luasocket_root}/src/compat.c")
   target_compile_options(${mime} PRIVATE ${flags})
@@ -109,6 +152,7 @@ function(windows_lua version)
   set_target_properties(${library} PROPERTIES LUA_VERSION ${version} LUA_DLL ${row_DLL}
     LUA_RELEASE ${release} LUA_INTERPRETERS "${row_HOSTS}" LUA_SOURCES "${sources}"
     LUA_FOLDER "${folder}" LUA_EXE ${library}_exe MIME ${mime}
+    LUA_WINDOWS_HOSTS "${row_WINDOWS_HOSTS}"
     SOURCE_NOTE "${source_note}")
   set_property(GLOBAL APPEND PROPERTY WINDOWS_LUAS ${version})
 endfunction()

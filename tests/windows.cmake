@@ -44,12 +44,12 @@ function(wine_test name prefix)
     SKIP_RETURN_CODE ${skip_code})
 endfunction()
 
-# add_wine_prefix(PREFIX [DLL OVERRIDE]): the fixture PREFIX, a Wine prefix
-# of its own with one wineserver for the run, cloned afresh from the
-# template prefix WINE_TEMPLATE by helpers/wine_start.sh. With DLL, that
-# test DLL is the prefix's system dnsapi.dll, and Wine is told to load it
-# rather than its own (OVERRIDE). PREFIX.stop ends its server
-# (helpers/wine_stop.sh).
+# add_wine_prefix(PREFIX [DLL FILE] [OVERRIDE ENTRY]): the fixture PREFIX, a
+# Wine prefix of its own with one wineserver for the run, cloned afresh from
+# the template prefix WINE_TEMPLATE by helpers/wine_start.sh. With DLL, that
+# test DLL is the prefix's system dnsapi.dll. OVERRIDE tells Wine to load a
+# native dnsapi.dll rather than its own, as Windows does. PREFIX.stop ends
+# its server (helpers/wine_stop.sh).
 set(WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wineprefix-template CACHE PATH
   "The Wine prefix that every test prefix is cloned from, made once; trees may share it")
 function(add_wine_prefix prefix)
@@ -57,12 +57,12 @@ function(add_wine_prefix prefix)
   if(NOT prefix STREQUAL "wine")
     set(folder ${folder}-${prefix})
   endif()
-  if(ARGN)
-    list(GET ARGN 0 dll)
-    list(GET ARGN 1 override)
-    set(install ${dll} ${WINE_SYSTEM_FOLDER})
+  cmake_parse_arguments(PARSE_ARGV 1 prefix "" "DLL;OVERRIDE" "")
+  set(install)
+  if(prefix_DLL)
+    set(install ${prefix_DLL} ${WINE_SYSTEM_FOLDER})
   endif()
-  wine_environment(env ${folder} ${override})
+  wine_environment(env ${folder} ${prefix_OVERRIDE})
   set_property(GLOBAL PROPERTY ${prefix}_environment "${env}")
   set_property(GLOBAL APPEND PROPERTY wine_prefix_folders ${folder})
   set_property(GLOBAL APPEND PROPERTY wine_prefixes ${prefix})
@@ -98,8 +98,8 @@ foreach(target fake_dnsapi dnsapi_without_query dns_control dns_adapters console
 endforeach()
 
 add_wine_prefix(wine)
-add_wine_prefix(wine_dns $<TARGET_FILE:fake_dnsapi> dnsapi=n,b)
-add_wine_prefix(wine_nodns $<TARGET_FILE:dnsapi_without_query> dnsapi=n,b)
+add_wine_prefix(wine_dns DLL $<TARGET_FILE:fake_dnsapi> OVERRIDE dnsapi=n,b)
+add_wine_prefix(wine_nodns DLL $<TARGET_FILE:dnsapi_without_query> OVERRIDE dnsapi=n,b)
 # Each prefix has a wineserver of its own, which serves its programs one
 # request at a time: the tests are spread over several, so that they do not
 # all queue at one. Each host has one (below), where the kit runs too; the
@@ -121,6 +121,17 @@ function(lua_licence lua out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# host_program_copy(HOST FOLDER PROGRAM DEPENDS...): the target host_HOST,
+# which puts a copy of the test program PROGRAM into the host's FOLDER, where
+# it loads the host's Lua DLL rather than the row's.
+function(host_program_copy host folder program)
+  add_custom_command(OUTPUT ${folder}/windows_tests.exe
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${folder}/
+    DEPENDS ${program} ${ARGN}
+    VERBATIM)
+  add_custom_target(host_${host} ALL DEPENDS ${folder}/windows_tests.exe)
+endfunction()
+
 # The Windows hosts: each interpreter of each row, as a target host_<name>
 # whose properties are its facts: INTERPRETER; FOLDER, the folder of its Lua
 # DLL and of its windows_tests.exe (the module in an embedded Lua of that
@@ -129,11 +140,14 @@ endfunction()
 # mime/core.dll built for its Lua; LUA_VERSION; LUA_DLL; and for the test
 # kit KIT_FOLDER, DEPENDS, KIT_EXTRA (more NAME=FILE entries), NOTICE and
 # LICENCE (what the kit's notices say of it). windows_hosts lists them, and
-# each row's Lua target its own as LUA_HOSTS.
+# each row's Lua target those of its kit as LUA_HOSTS: a host with no
+# KIT_FOLDER is never shipped, and is in hosts_outside_kit.
 set(windows_hosts)
+set(hosts_outside_kit)
 foreach(version ${windows_luas})
   set(lua lua${version})
-  facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL exe=LUA_EXE interpreters=LUA_INTERPRETERS)
+  facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL exe=LUA_EXE interpreters=LUA_INTERPRETERS
+    other_runtimes=LUA_WINDOWS_HOSTS release=LUA_RELEASE)
   add_executable(windows_tests_lua${version} windows/windows_tests.cpp)
   target_link_libraries(windows_tests_lua${version} PRIVATE ${lua})
   target_include_directories(windows_tests_lua${version} PRIVATE support)
@@ -142,10 +156,10 @@ foreach(version ${windows_luas})
   set_target_properties(windows_tests_lua${version} PROPERTIES OUTPUT_NAME windows_tests
     RUNTIME_OUTPUT_DIRECTORY ${folder})
   set(row_hosts)
-  foreach(interpreter ${interpreters})
+  foreach(interpreter ${interpreters} ${other_runtimes})
     if(interpreter STREQUAL "lua")
       set(host lua${version})
-      facts(${lua} source_note=SOURCE_NOTE release=LUA_RELEASE)
+      facts(${lua} source_note=SOURCE_NOTE)
       lua_licence(${lua} licence)
       add_custom_target(host_${host})
       set_target_properties(host_${host} PROPERTIES INTERPRETER ${folder}/lua.exe
@@ -167,11 +181,7 @@ ${licence}")
       # beside it, which that copy then loads.
       include(${CMAKE_SOURCE_DIR}/cmake/WindowsLuaJIT.cmake)
       set(host luajit)
-      add_custom_command(OUTPUT ${LUAJIT_DIR}/windows_tests.exe
-        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:windows_tests_lua${version}> ${LUAJIT_DIR}/
-        DEPENDS windows_tests_lua${version} luajit_windows
-        VERBATIM)
-      add_custom_target(host_luajit ALL DEPENDS ${LUAJIT_DIR}/windows_tests.exe)
+      host_program_copy(luajit ${LUAJIT_DIR} windows_tests_lua${version} luajit_windows)
       set_target_properties(host_luajit PROPERTIES INTERPRETER ${LUAJIT_DIR}/luajit.exe
         FOLDER ${LUAJIT_DIR} KIT_FOLDER luajit
         DEPENDS "host_luajit;luajit_windows;${LUAJIT_DIR}/luajit.exe;${LUAJIT_DIR}/lua51.dll;${LUAJIT_DIR}/windows_tests.exe"
@@ -183,6 +193,51 @@ ${licence}")
   ${LUAJIT_DEBIAN_NOTE}
 "
         LICENCE "")
+    elseif(interpreter STREQUAL "ucrt")
+      # The row's Lua on the Universal CRT (cmake/WindowsLua.cmake), with a
+      # copy of windows_tests.exe beside it, which that copy then loads.
+      set(host lua${version}_ucrt)
+      set(ucrt_folder ${folder}-ucrt)
+      host_program_copy(${host} ${ucrt_folder} windows_tests_lua${version} ${lua}_ucrt
+        ${lua}_ucrt_exe)
+      set_target_properties(host_${host} PROPERTIES INTERPRETER ${ucrt_folder}/lua.exe
+        FOLDER ${ucrt_folder} KIT_FOLDER lua-ucrt
+        DEPENDS "host_${host};${lua}_ucrt;${lua}_ucrt_exe;${ucrt_folder}/windows_tests.exe"
+        KIT_EXTRA ""
+        NOTICE "- lua-ucrt\\lua.exe and lua-ucrt\\${lua_dll} are the same Lua ${release}, under
+  the same licence, built the same way but against the Universal CRT
+  (ucrtbase.dll), as Visual C++ 2015 and later and MSYS2's UCRT64 build Lua
+"
+        LICENCE "")
+      add_test(NAME dll.${host}.c_runtime
+        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/c_runtime.sh ${CMAKE_OBJDUMP}
+          ${ucrt_folder}/lua.exe ${ucrt_folder}/${lua_dll})
+    elseif(interpreter STREQUAL "vc8")
+      # The Visual C++ 2005 Lua 5.1 of the LuaRocks tarball, on msvcr80.dll,
+      # with lua51.dll, its proxy for the modules that import that name:
+      # 32-bit only, and never shipped, so the kit leaves it out (no
+      # KIT_FOLDER) and its scripts run on it directly.
+      luarocks_tarball(luarocks_root)
+      if(NOT BITS EQUAL 32 OR NOT luarocks_root)
+        continue()
+      endif()
+      set(host lua${version}_vc8)
+      set(vc8_folder ${CMAKE_BINARY_DIR}/lua${version}-vc8)
+      set(vc8_files lua5.1.exe lua5.1.dll lua51.dll msvcr80.dll Microsoft.VC80.CRT.manifest
+        lua5.1.dll.manifest lua51.dll.manifest)
+      set(copies)
+      foreach(file ${vc8_files})
+        list(APPEND copies ${vc8_folder}/${file})
+      endforeach()
+      add_custom_command(OUTPUT ${copies}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${vc8_folder}
+        COMMAND ${CMAKE_COMMAND} -E copy ${vc8_files} ${vc8_folder}/
+        WORKING_DIRECTORY ${luarocks_root}/win32/lua5.1/bin
+        VERBATIM)
+      host_program_copy(${host} ${vc8_folder} windows_tests_lua${version} ${copies})
+      set_target_properties(host_${host} PROPERTIES INTERPRETER ${vc8_folder}/lua5.1.exe
+        FOLDER ${vc8_folder} KIT_FOLDER "" DEPENDS "" KIT_EXTRA "" NOTICE "" LICENCE ""
+        ENVIRONMENT "NO_DEBIAN_FIXES=this is Visual C++ 2005's Lua 5.1.5 of the LuaRocks tarball, not Debian's build")
     else()
       message(FATAL_ERROR "cmake/WindowsLuas.cmake: Lua ${version} has an interpreter "
         "\"${interpreter}\" that no Windows host is made for (lua; luajit for 5.1)")
@@ -190,8 +245,16 @@ ${licence}")
     set_target_properties(host_${host} PROPERTIES MODULES ${folder} LUA_VERSION ${version}
       LUA_DLL ${lua_dll})
     list(APPEND windows_hosts ${host})
-    list(APPEND row_hosts ${host})
-    add_wine_prefix(wine_${host})
+    facts(host_${host} kit_folder=KIT_FOLDER)
+    if(kit_folder)
+      list(APPEND row_hosts ${host})
+      add_wine_prefix(wine_${host})
+    else()
+      # The kit's scripts run here directly, with Windows' search order for
+      # a planted dnsapi.dll, as the kit's runs have it (checks/kit.sh).
+      list(APPEND hosts_outside_kit ${host})
+      add_wine_prefix(wine_${host} OVERRIDE dnsapi=n,b)
+    endif()
   endforeach()
   set_target_properties(${lua} PROPERTIES LUA_HOSTS "${row_hosts}")
 endforeach()
@@ -243,17 +306,21 @@ endfunction()
 
 # What every script needs on a host, beyond the prefix's environment.
 function(host_environment host out)
-  facts(host_${host} modules=MODULES)
+  facts(host_${host} modules=MODULES host_env=ENVIRONMENT)
+  if(NOT host_env)  # the host has none of its own
+    set(host_env)
+  endif()
   script_environment_for(${modules} env)
-  set(${out} ${env}
+  set(${out} ${env} ${host_env}
     ${ptyrun_environment} "CONSOLE_PROBE=$<TARGET_FILE:console_probe>"
     "RESOLV_CONF_NEEDS_ROOT=Wine in a user namespace would start a wineserver of its own"
     PARENT_SCOPE)
 endfunction()
 
-# wine.<host>.<name>: a row of scripts.cmake on each Windows host.
-function(add_windows_lua_test name script child command environment helpers)
-  foreach(host ${windows_hosts})
+# wine.<host>.<name>: a row of scripts.cmake on each Windows host of the
+# list HOSTS.
+function(windows_lua_tests hosts name script child command environment)
+  foreach(host ${hosts})
     facts(host_${host} interpreter=INTERPRETER)
     if(child)
       set(run ${HOST_LUA} ${lua_dir}/${script}.lua "${WINE_LOADER} ${interpreter}")
@@ -265,10 +332,17 @@ function(add_windows_lua_test name script child command environment helpers)
       COMMAND ${command} ${run} ${ARGN})
   endforeach()
 endfunction()
+function(add_windows_lua_test name script child command environment helpers)
+  windows_lua_tests("${windows_hosts}" ${name} ${script} "${child}" "${command}"
+    "${environment}" ${ARGN})
+endfunction()
 
 # The rows the test kit runs, and the files they need; under Wine, the kit
-# itself runs each of them on each host (add_test_kit, below).
+# itself runs each of them on each host it carries (add_test_kit, below),
+# and they run directly on the hosts that it does not.
 function(add_kit_lua_test name script child command environment helpers)
+  windows_lua_tests("${hosts_outside_kit}" ${name} ${script} "${child}" "${command}"
+    "${environment}" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY kit_scripts ${script})
   set_property(GLOBAL APPEND PROPERTY kit_files lua/${script}.lua)
   list(TRANSFORM helpers PREPEND lua/)

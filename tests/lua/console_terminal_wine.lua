@@ -3,7 +3,9 @@
 -- - get_consolecolor reads the cell under the cursor: 7 on a fresh console,
 --   the colour that text was written in, and still that colour after the
 --   attribute in force changes with nothing written;
--- - text written before a colour change keeps the colour it was written in.
+-- - text written before a colour change keeps the colour it was written in,
+--   with io.write and with print, whatever the host's C runtime: the module
+--   flushes the host's own buffer, which need not be its own msvcrt's.
 -- Wine's console renders colours its own way (only changes, no reverse video
 -- or underline), so the bytes are not pinned here.
 -- arg[1] is the Windows interpreter command, run under ptyrun, through
@@ -29,11 +31,17 @@ for _, mode in ipairs { "no", "line", "full" } do
 
   -- Wine hides and shows the cursor around each write.
   local text = output:gsub("\27%[%?25[hl]", "")
-  local a, b, c = text:find("A", 1, true), text:find("B", 1, true), text:find("C", 1, true)
-  t.check(mode .. ": A, B and C in order", a and b and c and a < b and b < c, text)
-  if a and b and c then
-    t.check(mode .. ": bright red between A and B", text:sub(a, b):find("\27%[[%d;]*91m") ~= nil, text)
-    t.check(mode .. ": plain again between B and C", text:sub(b, c):find("\27%[[0;]*m") ~= nil, text)
+  for _, written in ipairs { { "io.write", "A", "B", "C" }, { "print", "D", "E", "F" } } do
+    local how, first, second, third = written[1], written[2], written[3], written[4]
+    local a, b, c = text:find(first, 1, true), text:find(second, 1, true), text:find(third, 1, true)
+    local name = mode .. ", " .. how .. ": "
+    t.check(name .. first .. second .. third .. " in order", a and b and c and a < b and b < c, text)
+    if a and b and c then
+      t.check(name .. "bright red between " .. first .. " and " .. second,
+        text:sub(a, b):find("\27%[[%d;]*91m") ~= nil, text)
+      t.check(name .. "plain again between " .. second .. " and " .. third,
+        text:sub(b, c):find("\27%[[0;]*m") ~= nil, text)
+    end
   end
 end
 t.done()

@@ -1,7 +1,8 @@
 -- On a Windows console, for console_terminal_wine.lua: arg[1] names the
 -- report file, arg[2] the buffering of standard output ("no", "line" or
 -- "full"). Reads cells back around colour changes, then writes A, B and C
--- with colour changes between them.
+-- with colour changes between them, with io.write, and D, E and F so with
+-- print.
 local w = require "util.windows"
 local report = assert(io.open(arg[1], "wb"))
 io.stdout:setvbuf(arg[2])
@@ -30,6 +31,11 @@ local set = w.set_consolecolor(12)
 io.write("B")
 w.set_consolecolor(7)
 io.write("C\n")
+print("D")
+w.set_consolecolor(12)
+print("E")
+w.set_consolecolor(7)
+print("F")
 report:write(string.format("%s %s %s %s\n", tostring(before), tostring(written),
   tostring(unwritten), tostring(set)))
 report:close()

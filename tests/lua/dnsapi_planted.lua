@@ -1,8 +1,8 @@
 -- A dnsapi.dll planted beside the host program: a program that imports
 -- DNSAPI the ordinary way (DNS_CONTROL) gets the planted DLL
 -- (PLANTED_DNSAPI, which answers 6.6.6.6), but the module still lists the
--- servers of the system's own DNS client. The host's interpreter and Lua
--- DLL, the control program and the plant are copied into a scratch folder
+-- servers of the system's own DNS client. The host's folder, the control
+-- program and the plant are copied into a scratch folder
 -- of their own. Windows' search order takes a DLL beside the program first;
 -- Wine prefers its builtin one unless WINEDLLOVERRIDES says dnsapi=n,b. When
 -- the plant does not reach the control program, it proves nothing, and the
@@ -30,8 +30,13 @@ t.check("get_nameservers gives a list", t.is_address_list(system), system)
 
 local folder = t.scratch_name()
 t.execute("mkdir " .. t.quote(folder))
-local lua_dll = "lua" .. _VERSION:match("%d+%.%d+"):gsub("%.", "") .. ".dll"  -- lua51.dll, lua54.dll
-for _, file in ipairs { interpreter, host_folder .. "\\" .. lua_dll, control, planted } do
+-- The host is every file of its folder: its Lua DLL, and where it has them
+-- its C runtime, manifests and the proxy DLL that modules import.
+local files = { control, planted }
+for name in t.output_of("dir /b /a-d " .. t.quote(host_folder)):gmatch("[^\r\n]+") do
+  files[#files + 1] = host_folder .. "\\" .. name
+end
+for _, file in ipairs(files) do
   copy(file, folder .. "\\" .. file_name(file))
 end
 local got_control = t.output_of(t.quote(folder .. "\\" .. file_name(control)))
