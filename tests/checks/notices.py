@@ -24,10 +24,11 @@ ORIGINS = [
     (r"util/windows\.dll", ["ours", "mingw-w64", "libgcc"]),
     (r"mime/core\.dll", ["luasocket", "lua", "mingw-w64", "libgcc"]),
     # The kit's lua.exe and Lua DLL are the Lua of the zip: the one that
-    # its name gives ("-lua5.2-").
-    (r"lua/lua\.exe|lua/lua5\d\.dll", ["the zip's lua", "mingw-w64", "libgcc"]),
+    # its name gives ("-lua5.2-"), and in lua-ucrt/ the same Lua built
+    # against the Universal CRT, which is Windows' own and not shipped.
+    (r"lua(-ucrt)?/lua\.exe|lua(-ucrt)?/lua5\d\.dll", ["the zip's lua", "mingw-w64", "libgcc"]),
     (r"luajit/luajit\.exe|luajit/lua51\.dll", ["luajit", "mingw-w64", "libgcc"]),
-    (r"(lua|luajit)/windows_tests\.exe|tools/dns_adapters\.exe",
+    (r"(lua|lua-ucrt|luajit)/windows_tests\.exe|tools/dns_adapters\.exe",
      ["ours", "libstdc++", "mingw-w64", "libgcc"]),
     (r"tools/dns_control\.exe|planted/dnsapi\.dll", ["ours", "mingw-w64", "libgcc"]),
 ]
