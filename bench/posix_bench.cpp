@@ -1,7 +1,8 @@
 // The module on the POSIX platform: get_nameservers against the pure-Lua
 // reading of /etc/resolv.conf that a Linux user would write instead, and
 // against the resolver call that is its floor; and the console functions on
-// a pseudo-terminal, with the bytes each set writes.
+// a pseudo-terminal, with the bytes each set writes, and set_consolecolor
+// against the same call without its flush of the host's io.stdout.
 #include <netinet/in.h>
 #include <pty.h>
 #include <resolv.h>
@@ -14,6 +15,7 @@
 
 #include "../tests/support/preload.hpp"
 #include "side_by_side.hpp"
+#include "unflushed_set.hpp"
 
 namespace {
 
@@ -34,6 +36,7 @@ const char* kChunk = R"lua(
     module = w.get_nameservers,
     pure_lua = pure_lua,
     set = function() return w.set_consolecolor(12) end,
+    unflushed = function() return unflushed_set_consolecolor(12) end,
     get = function() return w.get_consolecolor() end,
   }
 )lua";
@@ -42,6 +45,7 @@ lua_State* new_state() {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     preload_module(L);
+    lua_register(L, "unflushed_set_consolecolor", unflushed_set_consolecolor);
     if (luaL_dostring(L, kChunk) != 0) std::abort();
     return L;  // the functions' table at index 1
 }
@@ -101,17 +105,19 @@ private:
     std::atomic<long> bytes_{0};
 };
 
-// Both console functions on one terminal, side by side, with the bytes
-// that reached it per set.
+// Both console functions on one terminal, side by side, with set_consolecolor
+// without its flush, and the bytes that reached the terminal per set (both
+// sets write the same).
 void console(benchmark::State& state) {
     unsetenv("NO_COLOR");
     lua_State* L = new_state();
     TerminalOnStdout terminal;
     side_by_side(state, {{"set", [&] { call_field(L, "set"); }},
+                         {"unflushed", [&] { call_field(L, "unflushed"); }},
                          {"get", [&] { call_field(L, "get"); }}});
     const long bytes = terminal.finish();
     state.counters["bytes_per_set"] =
-        static_cast<double>(bytes) / (static_cast<double>(state.iterations()) * 16);
+        static_cast<double>(bytes) / (static_cast<double>(state.iterations()) * 16 * 2);
     lua_close(L);
 }
 
@@ -127,7 +133,9 @@ int main(int argc, char** argv) {
           "module_ns"},
          {"get_nameservers / one resolver call (the floor)", "nameservers", "module_ns",
           "resolver_ns"},
-         {"set_consolecolor / get_consolecolor on a terminal", "console", "set_ns", "get_ns"}},
+         {"set_consolecolor / get_consolecolor on a terminal", "console", "set_ns", "get_ns"},
+         {"set_consolecolor / the same without the flush of io.stdout", "console", "set_ns",
+          "unflushed_ns"}},
         [](const RatioReporter& r) {
             std::printf("%-60s %9.1f\n", "bytes written to the terminal per set_consolecolor",
                         r.median("console", "bytes_per_set"));

@@ -1,9 +1,10 @@
 // Under Wine: DnsQueryConfig through the module's platform layer, which loads
 // dnsapi.dll from the system folder once and then calls a cached pointer,
 // against a direct import of the same function, and what that difference
-// weighs in a whole get_nameservers() call of the module loaded by Lua. They
-// run in alternating blocks in one process, so machine noise falls on all
-// alike; prints medians of the rounds.
+// weighs in a whole get_nameservers() call of the module loaded by Lua; and
+// set_consolecolor against the same call without its flush of the host's
+// io.stdout. They run in alternating blocks in one process, so machine noise
+// falls on all alike; prints medians of the rounds.
 #include <windows.h>
 #include <windns.h>
 
@@ -18,6 +19,7 @@ extern "C" {
 }
 
 #include "platform.hpp"
+#include "unflushed_set.hpp"
 
 namespace {
 
@@ -44,6 +46,15 @@ void module_call() {
     lua_call(L, 0, 1);
     lua_settop(L, 1);
 }
+
+void set_call(const char* name) {
+    lua_getfield(L, 1, name);
+    lua_pushinteger(L, 7);
+    lua_call(L, 1, 1);
+    lua_settop(L, 1);
+}
+void module_set() { set_call("set_consolecolor"); }
+void unflushed_set() { set_call("unflushed_set_consolecolor"); }
 
 double seconds_per_call(void (*call)()) {
     LARGE_INTEGER frequency, start, end;
@@ -78,12 +89,25 @@ int main() {
         ratios.push_back(platform / direct);
         shares.push_back((platform - direct) / module);
     }
+    // The flush's share: both sets in turns, on the same standard output.
+    lua_pushcfunction(L, unflushed_set_consolecolor);
+    lua_setfield(L, 1, "unflushed_set_consolecolor");
+    std::vector<double> set_ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool module_first = round % 2 == 0;
+        const double first = seconds_per_call(module_first ? module_set : unflushed_set);
+        const double second = seconds_per_call(module_first ? unflushed_set : module_set);
+        set_ratios.push_back(module_first ? first / second : second / first);
+    }
     std::sort(ratios.begin(), ratios.end());
     std::sort(shares.begin(), shares.end());
+    std::sort(set_ratios.begin(), set_ratios.end());
     std::printf("%-64s %8.3f\n", "DnsQueryConfig, platform layer (loaded once) / direct import",
                 ratios[ratios.size() / 2]);
     std::printf("%-64s %8.3f\n", "that difference / a whole get_nameservers() call",
                 shares[shares.size() / 2]);
+    std::printf("%-64s %8.3f\n", "set_consolecolor / the same without the flush of io.stdout",
+                set_ratios[set_ratios.size() / 2]);
     lua_close(L);
     return 0;
 }
