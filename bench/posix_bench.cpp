@@ -124,7 +124,9 @@ void console(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("posix_bench with %s\n", LUA_RELEASE);
+    const char* fixture = std::getenv("RESOLV_CONF_FIXTURE");
+    std::printf("posix_bench with %s, /etc/resolv.conf: %s\n", LUA_RELEASE,
+                fixture ? fixture : "the machine's own");
     benchmark::RegisterBenchmark("nameservers", nameservers);
     benchmark::RegisterBenchmark("console", console);
     return run_with_ratios(
