@@ -54,6 +54,27 @@ function(lua_library_sources dir out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# checked_tarball_tree(TARBALL SHA256 WHERE OUT_TREE OUT_SUM): the one
+# folder of TARBALL (a git archive, <name>/...), unpacked into the build
+# tree once, after its SHA-256 is checked against SHA256, which WHERE says
+# where it is named; OUT_SUM is that sum.
+function(checked_tarball_tree tarball expected where out_tree out_sum)
+  file(SHA256 "${tarball}" sum)
+  if(NOT sum STREQUAL expected)
+    message(FATAL_ERROR "${tarball}: SHA-256 ${sum}, not the ${expected} ${where}: "
+      "replace it with the right file")
+  endif()
+  get_filename_component(name "${tarball}" NAME)
+  string(REGEX REPLACE "\\.tar\\.gz$" "" top "${name}")  # lua-5.5.0
+  set(destination "${CMAKE_BINARY_DIR}/lua-sources/${top}")
+  unpack_once("${tarball}" "${destination}" "${sum}" fresh)
+  if(fresh)
+    file(WRITE "${destination}/.unpacked" "${sum}")
+  endif()
+  set(${out_tree} "${destination}/${top}" PARENT_SCOPE)
+  set(${out_sum} "${sum}" PARENT_SCOPE)
+endfunction()
+
 # lua_tarball_sources(VERSION OUT_DIR OUT_NOTE): the sources of the row of
 # VERSION that names a TARBALL, its SHA-256 checked, unpacked into the build
 # tree once; OUT_DIR is the folder of lua.h and the .c files, and OUT_NOTE
@@ -65,21 +86,11 @@ function(lua_tarball_sources version out_dir out_note)
   if(NOT tarball)
     return()
   endif()
-  file(SHA256 "${tarball}" sum)
-  if(NOT sum STREQUAL LUA_TARBALL_SHA256_${version})
-    message(FATAL_ERROR "${tarball}: SHA-256 ${sum}, not the "
-      "${LUA_TARBALL_SHA256_${version}} that cmake/WindowsLuas.cmake names: "
-      "replace it with the right file")
-  endif()
+  checked_tarball_tree("${tarball}" ${LUA_TARBALL_SHA256_${version}}
+    "that cmake/WindowsLuas.cmake names" tree sum)
   get_filename_component(name "${tarball}" NAME)
-  string(REGEX REPLACE "\\.tar\\.gz$" "" top "${name}")  # lua-5.5.0
-  string(REGEX MATCH "[0-9.]+$" release "${top}")        # 5.5.0
-  set(destination "${CMAKE_BINARY_DIR}/lua-sources/${top}")
-  unpack_once("${tarball}" "${destination}" "${sum}" fresh)
-  if(fresh)
-    file(WRITE "${destination}/.unpacked" "${sum}")
-  endif()
-  set(${out_dir} "${destination}/${top}" PARENT_SCOPE)
+  string(REGEX MATCH "[0-9.]+$" release "${tree}")  # 5.5.0
+  set(${out_dir} "${tree}" PARENT_SCOPE)
   set(${out_note} "Lua ${release}: the tree of the tag v${release} of Lua's own git repository,
   ${name}, SHA-256
   ${sum}.
@@ -105,16 +116,7 @@ function(luarocks_tarball out)
     endif()
     return()
   endif()
-  file(SHA256 "${LUAROCKS_TARBALL}" sum)
-  if(NOT sum STREQUAL LUAROCKS_TARBALL_SHA256)
-    message(FATAL_ERROR "${LUAROCKS_TARBALL}: SHA-256 ${sum}, not ${LUAROCKS_TARBALL_SHA256}: "
-      "replace it with the right file")
-  endif()
-  string(REGEX REPLACE "\\.tar\\.gz$" "" top "${name}")  # luarocks-3.13.0
-  set(destination "${CMAKE_BINARY_DIR}/lua-sources/${top}")
-  unpack_once("${LUAROCKS_TARBALL}" "${destination}" "${sum}" fresh)
-  if(fresh)
-    file(WRITE "${destination}/.unpacked" "${sum}")
-  endif()
-  set(${out} "${destination}/${top}" PARENT_SCOPE)
+  checked_tarball_tree("${LUAROCKS_TARBALL}" ${LUAROCKS_TARBALL_SHA256}
+    "that cmake/LuaVersions.cmake names" tree sum)
+  set(${out} "${tree}" PARENT_SCOPE)
 endfunction()
