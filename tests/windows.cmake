@@ -217,8 +217,11 @@ ${licence}")
       # with lua51.dll, its proxy for the modules that import that name:
       # 32-bit only, and never shipped, so the kit leaves it out (no
       # KIT_FOLDER) and its scripts run on it directly.
+      if(NOT BITS EQUAL 32)
+        continue()
+      endif()
       luarocks_tarball(luarocks_root)
-      if(NOT BITS EQUAL 32 OR NOT luarocks_root)
+      if(NOT luarocks_root)
         continue()
       endif()
       set(host lua${version}_vc8)
