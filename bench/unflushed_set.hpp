@@ -1,7 +1,9 @@
 // set_consolecolor as it was before it flushed the host's io.stdout: the
 // same argument and platform calls, without the flush through Lua. The
 // benchmarks run it beside the module's own, to weigh what that flush
-// costs of a call.
+// costs of a call. A failed set returns false here, not the module's
+// message, which costs more: on a standard output that is no console the
+// ratio counts that difference too, and overstates the flush.
 #ifndef UTIL_WINDOWS_UNFLUSHED_SET_HPP
 #define UTIL_WINDOWS_UNFLUSHED_SET_HPP
 

@@ -7,9 +7,9 @@
 # /usr/bin/wine always takes the 32-bit loader, which starts a 64-bit
 # program through start.exe: two Wine programs for one, and start.exe
 # loads the shell and the fonts (a lua.exe -e that did nothing took 0.14 s
-# of CPU so, and 0.04 s in the loader of its arch). For the same reason the tests start cmd by its path
-# in this arch's system folder, WINE_CMD: by its name alone it too comes
-# through start.exe.
+# of CPU so, and 0.04 s in the loader of its arch). For the same reason the
+# tests start cmd by its path in this arch's system folder, WINE_CMD: by its
+# name alone it too comes through start.exe.
 find_program(WINE_LOADER NAMES ${WINE_LOADER_NAME} PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
 get_filename_component(wine_folder ${WINE_LOADER} DIRECTORY)
 find_program(WINE_SERVER NAMES wineserver PATHS ${wine_folder} NO_DEFAULT_PATH REQUIRED)

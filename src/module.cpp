@@ -47,6 +47,13 @@ void format_ipv4(const unsigned char* octet, char (&text)[16]) {
     }
 }
 
+// The registry's table of loaded modules, package.loaded.
+#ifdef LUA_LOADED_TABLE
+constexpr const char* kLoadedTable = LUA_LOADED_TABLE;
+#else
+constexpr const char* kLoadedTable = "_LOADED";  // 5.1, 5.2, LuaJIT name it only here
+#endif
+
 #if LUA_VERSION_NUM >= 503
 // Lua 5.3 and later refuse, in luaL_checkinteger itself, a number that has
 // no integer value.
@@ -147,7 +154,7 @@ static int get_consolecolor(lua_State* L) {
 // nothing unless that `stdout` is one of the io library's files. Run under
 // lua_pcall, so that a closed file's error cannot escape.
 static int flush_host_stdout(lua_State* L) {
-    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_getfield(L, LUA_REGISTRYINDEX, kLoadedTable);
     if (!lua_istable(L, -1)) return 0;
     lua_getfield(L, -1, "io");
     if (!lua_istable(L, -1)) return 0;
@@ -195,11 +202,6 @@ static int set_consolecolor(lua_State* L) {
 namespace {
 
 #if LUA_VERSION_NUM >= 502
-#ifdef LUA_LOADED_TABLE
-constexpr const char* kLoadedTable = LUA_LOADED_TABLE;
-#else
-constexpr const char* kLoadedTable = "_LOADED";  // Lua 5.2 names it only here
-#endif
 
 // What Lua 5.1's luaL_register(L, name, functions) does, for the Luas that
 // no longer have it: the table is package.loaded[name] if that is a table,

@@ -137,9 +137,10 @@ endfunction()
 # DLL and of its windows_tests.exe (the module in an embedded Lua of that
 # DLL, on arranged screen buffers and against the scripted DNS client);
 # MODULES, the folder that its LUA_CPATH names, with util/windows.dll and
-# mime/core.dll built for its Lua; LUA_VERSION; LUA_DLL; and for the test
-# kit KIT_FOLDER, DEPENDS, KIT_EXTRA (more NAME=FILE entries), NOTICE and
-# LICENCE (what the kit's notices say of it). windows_hosts lists them, and
+# mime/core.dll built for its Lua; LUA_VERSION; LUA_DLL; ENVIRONMENT, what
+# its scripts get beyond every host's (host_environment, below); and for the
+# test kit KIT_FOLDER, DEPENDS, KIT_EXTRA (more NAME=FILE entries), NOTICE
+# and LICENCE (what the kit's notices say of it). windows_hosts lists them, and
 # each row's Lua target those of its kit as LUA_HOSTS: a host with no
 # KIT_FOLDER is never shipped, and is in hosts_outside_kit.
 set(windows_hosts)
@@ -157,6 +158,7 @@ foreach(version ${windows_luas})
     RUNTIME_OUTPUT_DIRECTORY ${folder})
   set(row_hosts)
   foreach(interpreter ${interpreters} ${other_runtimes})
+    set(host_env)  # the host's own environment for its scripts, if any
     if(interpreter STREQUAL "lua")
       set(host lua${version})
       facts(${lua} source_note=SOURCE_NOTE)
@@ -239,14 +241,15 @@ ${licence}")
         VERBATIM)
       host_program_copy(${host} ${vc8_folder} windows_tests_lua${version} ${copies})
       set_target_properties(host_${host} PROPERTIES INTERPRETER ${vc8_folder}/lua5.1.exe
-        FOLDER ${vc8_folder} KIT_FOLDER "" DEPENDS "" KIT_EXTRA "" NOTICE "" LICENCE ""
-        ENVIRONMENT "NO_DEBIAN_FIXES=this is Visual C++ 2005's Lua 5.1.5 of the LuaRocks tarball, not Debian's build")
+        FOLDER ${vc8_folder} KIT_FOLDER "" DEPENDS "" KIT_EXTRA "" NOTICE "" LICENCE "")
+      set(host_env
+        "NO_DEBIAN_FIXES=this is Visual C++ 2005's Lua 5.1.5 of the LuaRocks tarball, not Debian's build")
     else()
       message(FATAL_ERROR "cmake/WindowsLuas.cmake: Lua ${version} has an interpreter "
         "\"${interpreter}\" that no Windows host is made for (lua; luajit for 5.1)")
     endif()
     set_target_properties(host_${host} PROPERTIES MODULES ${folder} LUA_VERSION ${version}
-      LUA_DLL ${lua_dll})
+      LUA_DLL ${lua_dll} ENVIRONMENT "${host_env}")
     list(APPEND windows_hosts ${host})
     facts(host_${host} kit_folder=KIT_FOLDER)
     if(kit_folder)
@@ -310,9 +313,6 @@ endfunction()
 # What every script needs on a host, beyond the prefix's environment.
 function(host_environment host out)
   facts(host_${host} modules=MODULES host_env=ENVIRONMENT)
-  if(NOT host_env)  # the host has none of its own
-    set(host_env)
-  endif()
   script_environment_for(${modules} env)
   set(${out} ${env} ${host_env}
     ${ptyrun_environment} "CONSOLE_PROBE=$<TARGET_FILE:console_probe>"

@@ -2,8 +2,8 @@
 -- DNSAPI the ordinary way (DNS_CONTROL) gets the planted DLL
 -- (PLANTED_DNSAPI, which answers 6.6.6.6), but the module still lists the
 -- servers of the system's own DNS client. The host's folder, the control
--- program and the plant are copied into a scratch folder
--- of their own. Windows' search order takes a DLL beside the program first;
+-- program and the plant are copied into a scratch folder of their own.
+-- Windows' search order takes a DLL beside the program first;
 -- Wine prefers its builtin one unless WINEDLLOVERRIDES says dnsapi=n,b. When
 -- the plant does not reach the control program, it proves nothing, and the
 -- check is not run; with that override set, it must reach it.
