@@ -4,11 +4,12 @@
 BUILD ?= build
 # Every tree the Makefile configures has the tests on, but the demo's, and
 # is built by Ninja: a Windows tree that was up to date took CMake's
-# makefiles 9 s of CPU to walk, and Ninja 0.06 s.
-CONFIGURE = cmake -G Ninja -DUTIL_WINDOWS_TESTS=ON
+# makefiles 9 s of CPU to walk, and Ninja 0.06 s. Each finds Debian's
+# source packages in SOURCES (fetched below), where there are any.
+SOURCES = build-sources
+CONFIGURE = cmake -G Ninja -DUTIL_WINDOWS_TESTS=ON -DDEBIAN_SOURCES=$(abspath $(SOURCES))
 DEMO_BUILD = build-demo
 JOBS ?= $(shell nproc)
-SOURCES = build-sources
 WINDOWS_ARCHES = win32 win64
 PACKAGE = util-windows
 VERSION = $(shell grep -o -m1 'util_windows VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
@@ -103,7 +104,8 @@ fuzz: checked
 
 # Debian's source packages for the Windows builds, fetched and checked by
 # apt: each Windows Lua's (the rows of cmake/WindowsLuas.cmake) and luasocket
-# for what ships; luajit for the tests' second host of Lua 5.1; luarocks,
+# for what ships (and for the native tests' mime.core of a Lua that Debian
+# lacks, which `make test` therefore fetches first); luajit for the tests' second host of Lua 5.1; luarocks,
 # lua-filesystem and 7zip for the tests' Windows LuaRocks. Each comes with
 # Debian's part, whose patches the build applies; where the archive cannot
 # give that part, tools/fetch-sources.sh says so and takes the upstream
@@ -122,7 +124,7 @@ build-win64/CMakeCache.txt: TOOLCHAIN = cmake/mingw-x86_64.cmake
 WINE_TEMPLATE = build-wine/template
 build-%/CMakeCache.txt: $(FETCHED)
 	$(CONFIGURE) -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) \
-	  -DCMAKE_BUILD_TYPE=Release -DDEBIAN_SOURCES=$(abspath $(SOURCES)) \
+	  -DCMAKE_BUILD_TYPE=Release \
 	  -DWINE_TEMPLATE=$(abspath $(WINE_TEMPLATE))
 
 # Both trees build at once: each spends its last half minute or so on one
@@ -176,7 +178,7 @@ $(DIST_TARGETS): dist-%:
 TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
 RETRY_LOG = $(abspath $(BUILD)/retries.log)
 export RETRY_LOG
-test: deps
+test: deps $(FETCHED)
 	@$(MAKE) --no-print-directory -j 3 --output-sync=target build checked dist
 	@rm -f $(RETRY_LOG); status=0; \
 	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target \

@@ -23,13 +23,23 @@ set(debian_patches_left_out
 include(${CMAKE_CURRENT_LIST_DIR}/Unpack.cmake)  # unpack_once()
 find_program(PATCH_PROGRAM patch REQUIRED)
 
+# debian_source_fetched(PACKAGE OUT): OUT is the upstream tarball of
+# Debian's PACKAGE source in DEBIAN_SOURCES, or "" where it was not fetched.
+function(debian_source_fetched package out)
+  file(GLOB tarballs "${DEBIAN_SOURCES}/${package}_*.orig.tar.*")
+  set(tarball "")
+  if(tarballs)
+    list(GET tarballs 0 tarball)
+  endif()
+  set(${out} "${tarball}" PARENT_SCOPE)
+endfunction()
+
 function(extract_debian_source package out_dir)
-  file(GLOB tarball "${DEBIAN_SOURCES}/${package}_*.orig.tar.*")
+  debian_source_fetched(${package} tarball)
   if(NOT tarball)
     message(FATAL_ERROR "No ${package} source in ${DEBIAN_SOURCES}; run "
       "`apt-get source --download-only ${package}` there (make windows does)")
   endif()
-  list(GET tarball 0 tarball)
   file(GLOB debian_part "${DEBIAN_SOURCES}/${package}_*.debian.tar.*")
   file(GLOB dsc "${DEBIAN_SOURCES}/${package}_*.dsc")
   if(dsc)

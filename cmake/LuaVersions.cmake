@@ -97,23 +97,20 @@ function(lua_tarball_sources version out_dir out_note)
   Debian 12 packages no Lua ${version}." PARENT_SCOPE)
 endfunction()
 
-# LuaRocks 3.13.0, which Debian 12 lacks, from LUA_TARBALLS: the Windows
-# tests' Visual C++ 2005 Lua 5.1 (its win32/lua5.1/bin). luarocks_tarball(OUT)
-# gives its tree, its SHA-256 checked and unpacked into the build tree once,
-# or "" where the clone has no such file, which the first call says in one
-# line.
+# LuaRocks 3.13.0, which Debian 12 lacks, from LUA_TARBALLS: the LuaRocks
+# of the Windows tests, and of the Linux tests for a Lua that Debian lacks;
+# and the Windows tests' Visual C++ 2005 Lua 5.1 (its win32/lua5.1/bin).
+# luarocks_tarball(OUT USE) gives its tree, its SHA-256 checked and unpacked
+# into the build tree once, or "" where the clone has no such file, and then
+# says in one line that USE is left out.
 set(LUAROCKS_TARBALL "${LUA_TARBALLS}/luarocks-3.13.0.tar.gz")
 set(LUAROCKS_TARBALL_SHA256 6289efdc0c72c8ccb561ce330082561f10f60f508b9d64ba3d29b955ecd0b21f)
-function(luarocks_tarball out)
+function(luarocks_tarball out use)
   set(${out} "" PARENT_SCOPE)
-  get_filename_component(name "${LUAROCKS_TARBALL}" NAME)
   if(NOT EXISTS "${LUAROCKS_TARBALL}")
-    get_property(said GLOBAL PROPERTY luarocks_tarball_missing_said)
-    if(NOT said)
-      message(STATUS "The Visual C++ 2005 Lua 5.1 host left out: no ${name} in "
-        "${LUA_TARBALLS} (SHA-256 ${LUAROCKS_TARBALL_SHA256})")
-      set_property(GLOBAL PROPERTY luarocks_tarball_missing_said TRUE)
-    endif()
+    get_filename_component(name "${LUAROCKS_TARBALL}" NAME)
+    message(STATUS "${use} left out: no ${name} in ${LUA_TARBALLS} "
+      "(SHA-256 ${LUAROCKS_TARBALL_SHA256})")
     return()
   endif()
   checked_tarball_tree("${LUAROCKS_TARBALL}" ${LUAROCKS_TARBALL_SHA256}

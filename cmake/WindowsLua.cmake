@@ -17,17 +17,8 @@
 # WINDOWS_DEFAULT_LUA is the first row's target.
 
 include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
-
-extract_debian_source(luasocket luasocket_root)
-# LuaSocket's versions, read here alone: its release (3.1.0), as the zip's
-# README and the rocks name it; and the texts its mime.core and socket.core
-# report, which the tests expect.
-get_filename_component(luasocket_folder "${luasocket_root}" NAME)
-string(REGEX REPLACE "^luasocket-" "" LUASOCKET_VERSION "${luasocket_folder}")
-file(STRINGS "${luasocket_root}/src/mime.h" line REGEX "define MIME_VERSION")
-string(REGEX REPLACE ".*\"(.*)\".*" "\\1" MIME_VERSION "${line}")
-file(STRINGS "${luasocket_root}/src/luasocket.h" line REGEX "define LUASOCKET_VERSION")
-string(REGEX REPLACE ".*\"(.*)\".*" "\\1" SOCKET_VERSION "${line}")
+include(${CMAKE_CURRENT_LIST_DIR}/LuaSocket.cmake)  # luasocket_source(), add_mime_core()
+luasocket_source(luasocket_root)
 
 # windows_lua(VERSION SOURCE PACKAGE | TARBALL FILE SHA256 SUM, DLL FILE
 #   HOSTS INTERPRETER... [FLAGS FLAG...] [DEBIAN_MAKE PATCH DEBIAN_PATHS
@@ -140,14 +131,11 @@ function(windows_lua version)
   endif()
 
   set(mime mime_core_lua${version})
-  add_library(${mime} MODULE "${luasocket_root}/src/mime.c" "${luasocket_root}/src/compat.c")
+  add_mime_core(${mime} "${luasocket_root}" "${folder}")
   target_compile_options(${mime} PRIVATE ${flags})
   target_link_libraries(${mime} PRIVATE ${library})
   target_link_options(${mime} PRIVATE -static-libgcc)
   harden_windows_dll(${mime})
-  set_target_properties(${mime} PROPERTIES PREFIX "" OUTPUT_NAME core
-    LIBRARY_OUTPUT_DIRECTORY "${folder}/mime"
-    RUNTIME_OUTPUT_DIRECTORY "${folder}/mime")
 
   set_target_properties(${library} PROPERTIES LUA_VERSION ${version} LUA_DLL ${row_DLL}
     LUA_RELEASE ${release} LUA_INTERPRETERS "${row_HOSTS}" LUA_SOURCES "${sources}"

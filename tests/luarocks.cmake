@@ -1,8 +1,8 @@
 # Windows LuaRocks under Wine, offline, installing the binary rocks of each
-# Windows Lua (cmake/WindowsRocks.cmake) with no compiler: LuaRocks from
-# Debian's luarocks source, run by that Lua's lua.exe, with lfs cross-built
-# from Debian's lua-filesystem source and 7-Zip's 7za.exe from Debian's 7zip
-# source. What each test does is in checks/luarocks_windows.sh.
+# Windows Lua (cmake/WindowsRocks.cmake) with no compiler, with lfs
+# cross-built from Debian's lua-filesystem source and 7-Zip's 7za.exe from
+# Debian's 7zip source. Which LuaRocks runs on which Lua is below; what each
+# test does is in checks/luarocks_windows.sh.
 #
 # Included by tests/windows.cmake, whose add_wine_prefix(), wine_test() and
 # windows_luas it uses, with the rock targets rocks_lua<version>.
@@ -32,13 +32,18 @@ add_custom_target(sevenzip_windows ALL DEPENDS ${sevenzip})
 # The shim that makes Windows LuaRocks' folder tests work under Wine.
 set(luarocks_shim ${CMAKE_CURRENT_SOURCE_DIR}/luarocks/wine_shim.lua)
 
-# LuaRocks runs on the tree's own Lua, as Debian's luarocks package runs;
-# lfs 1.8.0 serves Lua 5.1 to 5.4 alone, so for a newer Lua it runs on the
-# newest of those, with --lua-version naming the tree's Lua, as the
-# standalone luarocks.exe runs on its own Lua 5.4.
-set(lfs_newest_lua 5.4)
+# Two LuaRocks install each row's rocks, each as it runs on Windows:
+# - 3.13.0 of the LuaRocks tarball, on our Lua 5.4 with --lua-version naming
+#   the row's Lua, as its standalone luarocks.exe runs on the Lua 5.4 it
+#   embeds: wine.luarocks3.13.lua<version>, on every row;
+# - Debian's 3.8.0, on the row's own Lua, as Debian's luarocks package runs:
+#   wine.luarocks3.8.lua<version>, on the first row, or on every row where
+#   the clone has no LuaRocks tarball. lfs 1.8.0 serves Lua 5.1 to 5.4
+#   alone, so for a newer Lua it runs on 5.4 too.
+set(runner_lua 5.4)
+luarocks_tarball(luarocks_3_13 "LuaRocks 3.13.0 in the Windows LuaRocks tests")
 foreach(version ${windows_luas})
-  if(version VERSION_GREATER lfs_newest_lua)
+  if(version VERSION_GREATER runner_lua)
     continue()
   endif()
   # lfs for this Lua, which LuaRocks' Windows side needs.
@@ -54,27 +59,42 @@ endforeach()
 foreach(version ${windows_luas})
   set(lua lua${version})
   facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL)
-  set(runner ${version})
-  if(version VERSION_GREATER lfs_newest_lua)
-    set(runner ${lfs_newest_lua})
-  endif()
-  facts(lua${runner} runner_folder=LUA_FOLDER runner_dll=LUA_DLL)
   facts(rocks_lua${version} server=SERVER)
   set(wrong)
   if(NOT version VERSION_EQUAL first_lua)
     facts(rocks_lua${first_lua} wrong=SERVER)
   endif()
-  add_wine_prefix(wine_rocks_lua${version})
-  wine_test(wine.luarocks.lua${version} wine_rocks_lua${version}
-    ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
-      "LUASOCKET_VERSION=${LUASOCKET_VERSION}"
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_LOADER}
-      ${version} ${folder}/lua.exe ${folder}/${lua_dll}
-      ${runner_folder}/lua.exe ${runner_folder}/${runner_dll}
-      ${CMAKE_BINARY_DIR}/luarocks/lua${runner} ${luarocks_root}/src ${sevenzip}
-      ${luarocks_shim} ${server} $<TARGET_FILE:util_windows_lua${version}>
-      ${CMAKE_SOURCE_DIR} ${wrong})
-  # The longest Windows tests: started first, also where ctest has no times
-  # of an earlier run.
-  set_tests_properties(wine.luarocks.lua${version} PROPERTIES COST 100)
+  set(releases)
+  if(luarocks_3_13)
+    list(APPEND releases "3.13=${luarocks_3_13}/src=${runner_lua}")
+  endif()
+  if(NOT luarocks_3_13 OR version VERSION_EQUAL first_lua)
+    set(runner ${version})
+    if(version VERSION_GREATER runner_lua)
+      set(runner ${runner_lua})
+    endif()
+    list(APPEND releases "3.8=${luarocks_root}/src=${runner}")
+  endif()
+  foreach(release ${releases})  # RELEASE=SOURCES=RUNNER
+    string(REPLACE "=" ";" release "${release}")
+    list(GET release 0 luarocks)
+    list(GET release 1 luarocks_src)
+    list(GET release 2 runner)
+    facts(lua${runner} runner_folder=LUA_FOLDER runner_dll=LUA_DLL)
+    set(test wine.luarocks${luarocks}.lua${version})
+    set(prefix wine_rocks${luarocks}_lua${version})
+    add_wine_prefix(${prefix})
+    wine_test(${test} ${prefix}
+      ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
+        "LUASOCKET_VERSION=${LUASOCKET_VERSION}"
+      COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_LOADER}
+        ${version} ${folder}/lua.exe ${folder}/${lua_dll}
+        ${runner_folder}/lua.exe ${runner_folder}/${runner_dll}
+        ${CMAKE_BINARY_DIR}/luarocks/lua${runner} ${luarocks_src} ${sevenzip}
+        ${luarocks_shim} ${server} $<TARGET_FILE:util_windows_lua${version}>
+        ${CMAKE_SOURCE_DIR} ${wrong})
+    # The longest Windows tests: started first, also where ctest has no
+    # times of an earlier run.
+    set_tests_properties(${test} PROPERTIES COST 100)
+  endforeach()
 endforeach()

@@ -222,8 +222,8 @@ ${licence}")
       if(NOT BITS EQUAL 32)
         continue()
       endif()
-      luarocks_tarball(luarocks_root)
-      if(NOT luarocks_root)
+      luarocks_tarball(luarocks_3_13 "The Visual C++ 2005 Lua 5.1 host")
+      if(NOT luarocks_3_13)
         continue()
       endif()
       set(host lua${version}_vc8)
@@ -237,7 +237,7 @@ ${licence}")
       add_custom_command(OUTPUT ${copies}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${vc8_folder}
         COMMAND ${CMAKE_COMMAND} -E copy ${vc8_files} ${vc8_folder}/
-        WORKING_DIRECTORY ${luarocks_root}/win32/lua5.1/bin
+        WORKING_DIRECTORY ${luarocks_3_13}/win32/lua5.1/bin
         VERBATIM)
       host_program_copy(${host} ${vc8_folder} windows_tests_lua${version} ${copies})
       set_target_properties(host_${host} PROPERTIES INTERPRETER ${vc8_folder}/lua5.1.exe

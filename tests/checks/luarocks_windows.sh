@@ -72,10 +72,16 @@ install() {
   printf '%s\n' "$retry_output" > "$scratch/last"
   printf '%s' "$retry_outputs"
 }
-# Lua in the tree's paths: `luarocks path` gives them as SET lines.
+# Lua in the tree's paths: `luarocks path` gives them as SET lines, which
+# LuaRocks 3.8 prints as SET NAME=VALUE, and 3.13 as SET "NAME=VALUE".
+# The value is what README.txt tells a user to keep: what follows the first
+# "=", without the closing " of the quoted form.
 paths=$(luarocks path)
-tree_path=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_PATH=//p')
-tree_cpath=$(printf '%s\n' "$paths" | sed -n 's/^SET LUA_CPATH=//p')
+set_value() {  # NAME: its value in the SET lines
+  printf '%s\n' "$paths" | sed -n "s/^SET \"$1=\\(.*\\)\"\$/\\1/p; s/^SET $1=//p"
+}
+tree_path=$(set_value LUA_PATH)
+tree_cpath=$(set_value LUA_CPATH)
 in_tree() {  # CHUNK: runs it in the user's Lua with the tree's paths
   env LUA_PATH="$tree_path" LUA_CPATH="$tree_cpath" "$wine" "$scratch/lua/lua.exe" -e "$1" 2>&1 |
     tr -d '\r'

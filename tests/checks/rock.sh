@@ -3,7 +3,9 @@
 # `luarocks --lua-version VERSION make` of the rockspec into a scratch tree,
 # offline, for each Lua VERSION, whose lua.h is in INCLUDE_DIR; then the
 # interpreter LUA loads util.windows from lib/lua/VERSION/ of that tree, and
-# entry.lua passes.
+# entry.lua passes. LuaRocks is Debian's, or, with LUAROCKS_SOURCES set,
+# LuaRocks' own src/ folder there, run by the Lua LUAROCKS_LUA and told the
+# host's interpreter, which it would look for on the PATH.
 set -eu
 . "$(dirname "$0")/checks.sh"
 source_dir=$1; shift
@@ -15,16 +17,26 @@ cp -r "$source_dir/CMakeLists.txt" "$source_dir/src" "$source_dir/cmake" \
   "$source_dir"/*.rockspec "$scratch/src/"
 mkdir "$scratch/src/tests"   # not built: the tests are off by default
 lua_dir=$source_dir/tests/lua
+luarocks() {
+  if [ -n "${LUAROCKS_SOURCES:-}" ]; then
+    LUA_PATH="$LUAROCKS_SOURCES/?.lua;;" LUAROCKS_CONFIG=$scratch/config.lua \
+      "$LUAROCKS_LUA" "$LUAROCKS_SOURCES/bin/luarocks" "$@"
+  else
+    command luarocks "$@"
+  fi
+}
 for pair in "$@"; do
   version=${pair%%=*} include_dir=${pair##*=}
   lua=${pair#*=} && lua=${lua%=*}
   tree=$scratch/tree-$version
   # Debian's LuaRocks 3.8 finds a lua.h by the number it gives for
   # LUA_VERSION_NUM, which 5.5's lua.h gives as an expression.
-  if ! grep -Eq '^#define[[:space:]]+LUA_VERSION_NUM[[:space:]]+[0-9]+' "$include_dir/lua.h"; then
+  if [ -z "${LUAROCKS_SOURCES:-}" ] &&
+      ! grep -Eq '^#define[[:space:]]+LUA_VERSION_NUM[[:space:]]+[0-9]+' "$include_dir/lua.h"; then
     not_run "Lua $version" "$include_dir/lua.h gives LUA_VERSION_NUM as an expression, which Debian's LuaRocks $(luarocks --version | sed -n '1s/.* //p') cannot read" 3
     continue
   fi
+  printf 'variables = { LUA = [[%s]] }\n' "$lua" > "$scratch/config.lua"
   rm -rf "$scratch/src/build.luarocks"
   if ! (cd "$scratch/src" && luarocks --lua-version "$version" --tree "$tree" \
       make --deps-mode none util-windows-scm-1.rockspec LUA_INCDIR="$include_dir") > "$scratch/log" 2>&1; then
