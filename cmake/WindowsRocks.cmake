@@ -7,7 +7,8 @@
 #   luasocket-<version>-1.<arch>.rock             LuaSocket, built from the
 #                                                 source mime/core.dll comes
 #                                                 from: all its rockspec
-#                                                 installs
+#                                                 installs, its rockspec
+#                                                 pinned to this Lua
 # each made as LuaRocks' own `pack` makes one (tools/make_rock.py). The
 # rock targets (rocks_lua<version>) carry SERVER, the folder, and ROCKS.
 # Included by CMakeLists.txt after the zips, whose notices the rocks carry.
@@ -33,6 +34,23 @@ set(luasocket_sources luasocket timeout buffer io auxiliar options inet except s
 list(TRANSFORM luasocket_sources PREPEND ${luasocket_root}/src/)
 list(TRANSFORM luasocket_sources APPEND .c)
 
+# pinned_rockspec(ROCKSPEC VERSION OUT): ROCKSPEC with its one Lua range
+# ("lua >= 5.1, < 5.6") pinned to Lua VERSION ("lua ~> 5.4"), written into
+# the build tree as OUT, so that LuaRocks refuses the rock for another Lua
+# before it installs anything; LuaJIT satisfies "lua ~> 5.1".
+function(pinned_rockspec rockspec version out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rockspec})
+  file(READ ${rockspec} text)
+  string(REGEX MATCHALL "\"lua >= [^\"\n]*\"" ranges "${text}")
+  list(LENGTH ranges count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "${rockspec}: ${count} dependencies \"lua >= ...\", not one, "
+      "to pin to Lua ${version}")
+  endif()
+  string(REPLACE "${ranges}" "\"lua ~> ${version}\"" pinned "${text}")
+  file(CONFIGURE OUTPUT ${out} CONTENT "${pinned}" @ONLY)
+endfunction()
+
 function(add_windows_rocks version)
   set(lua lua${version})
   facts(${lua} folder=LUA_FOLDER mime=MIME)
@@ -52,19 +70,13 @@ function(add_windows_rocks version)
   set(server ${CMAKE_BINARY_DIR}/dist/rocks/${version})
   set(module_rock ${server}/util-windows-${PROJECT_VERSION}-1.${ROCK_ARCH}.rock)
   set(socket_rock ${server}/luasocket-${LUASOCKET_VERSION}-1.${ROCK_ARCH}.rock)
-  # The rock's rockspec is the release rockspec pinned to this Lua ("lua ~>
-  # 5.4" in place of its range), so that LuaRocks refuses the rock for
-  # another Lua before it installs anything; LuaJIT satisfies "lua ~> 5.1".
-  set(release_rockspec ${PROJECT_SOURCE_DIR}/util-windows-${PROJECT_VERSION}-1.rockspec)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${release_rockspec})
-  file(READ ${release_rockspec} text)
-  string(REGEX REPLACE "\n  \"lua >= [^\"\n]*\",\n" "\n  \"lua ~> ${version}\",\n"
-    pinned "${text}")
-  if(pinned STREQUAL text)
-    message(FATAL_ERROR "${release_rockspec}: no line '  \"lua >= ...\",' to pin to Lua ${version}")
-  endif()
-  set(rock_rockspec ${CMAKE_BINARY_DIR}/rockspecs/${version}/util-windows-${PROJECT_VERSION}-1.rockspec)
-  file(CONFIGURE OUTPUT ${rock_rockspec} CONTENT "${pinned}" @ONLY)
+  # Each rock's rockspec is its own, pinned to this Lua.
+  set(rockspecs ${CMAKE_BINARY_DIR}/rockspecs/${version})
+  set(rock_rockspec ${rockspecs}/util-windows-${PROJECT_VERSION}-1.rockspec)
+  pinned_rockspec(${PROJECT_SOURCE_DIR}/util-windows-${PROJECT_VERSION}-1.rockspec ${version}
+    ${rock_rockspec})
+  set(socket_rockspec ${rockspecs}/${luasocket_rockspec})
+  pinned_rockspec(${luasocket_root}/rockspecs/${luasocket_rockspec} ${version} ${socket_rockspec})
   add_custom_command(OUTPUT ${module_rock}
     COMMAND ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${module_rock}
       ${PROJECT_SOURCE_DIR}
@@ -78,13 +90,13 @@ function(add_windows_rocks version)
   add_custom_command(OUTPUT ${socket_rock}
     COMMAND ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${socket_rock}
       ${PROJECT_SOURCE_DIR}
-      ${luasocket_rockspec}=${luasocket_root}/rockspecs/${luasocket_rockspec}
+      ${luasocket_rockspec}=${socket_rockspec}
       lib/socket/core.dll=$<TARGET_FILE:${socket}>
       lib/mime/core.dll=$<TARGET_FILE:${mime}>
       ${luasocket_lua_entries}
       LICENSE=${luasocket_root}/LICENSE
       THIRD-PARTY-NOTICES.txt=${notices}
-    DEPENDS ${socket} ${mime} ${notices} ${PROJECT_SOURCE_DIR}/tools/make_rock.py
+    DEPENDS ${socket} ${mime} ${socket_rockspec} ${notices} ${PROJECT_SOURCE_DIR}/tools/make_rock.py
     VERBATIM)
   # The server folder's manifest, made anew from the rocks in it.
   add_custom_command(OUTPUT ${server}/manifest

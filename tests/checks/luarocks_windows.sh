@@ -14,8 +14,8 @@
 # - a LuaSocket the user installs later (revision 2, from a server of its own)
 #   replaces ours with no conflict, and both modules still load;
 # - `remove util-windows` leaves the tree without the module, and LuaSocket;
-# - with WRONG_SERVER, another Lua's rocks: LuaRocks refuses them at
-#   install, and the tree stays as it was.
+# - with WRONG_SERVER, another Lua's rocks: LuaRocks refuses util-windows
+#   and LuaSocket at install, and the tree stays as it was.
 # What the tests expect the modules to report comes from the environment:
 # MODULE_VERSION, MIME_VERSION, SOCKET_VERSION; and LUASOCKET_VERSION names
 # our LuaSocket rock's release.
@@ -185,18 +185,24 @@ check "after remove, util.windows no longer loads and LuaSocket stays: $got" \
   sh -c 'case "$1" in false*"|$2") ;; *) exit 1 ;; esac' - "$got" "$MIME_VERSION"
 
 if [ -n "$wrong" ]; then
-  # Another Lua's rocks: LuaRocks refuses them, since each rock names its
-  # own Lua, and the tree stays as it was.
+  # Another Lua's rocks, util-windows and LuaSocket, by name from that
+  # Lua's folder, which offers its manifest to that Lua alone, and as rock
+  # files, each of which names its own Lua: LuaRocks refuses each, and the
+  # tree stays as it was.
   mkdir "$scratch/wrong"
   config "$scratch/wrong" "$scratch/wrong.lua"
   LUAROCKS_CONFIG=$(w "$scratch/wrong.lua")
   before=$(cd "$scratch/wrong" && find . -type f | sort)
-  out=$(install --only-server="$(w "$wrong")" install util-windows; echo "exit $retry_status")
-  printf "%s\n" "$out"
-  after=$(cd "$scratch/wrong" && find . -type f | sort)
-  check "another Lua's rock is refused at install" says "^exit [1-9]"
-  check "another Lua's rock, refused with LuaRocks' message" \
-    says "^Error: .*lua ~> [0-9.]*.*\|^Error: No results matching query were found for Lua $version"
-  check "another Lua's rock installs no file: $after" [ "$before" = "$after" ]
+  for rock in util-windows luasocket $(cd "$wrong" && ls ./*.rock); do
+    name=${rock#./}
+    case $rock in ./*) rock=$(w "$wrong/$name") ;; esac
+    out=$(install --only-server="$(w "$wrong")" install "$rock"; echo "exit $retry_status")
+    printf "%s\n" "$out"
+    after=$(cd "$scratch/wrong" && find . -type f | sort)
+    check "another Lua's $name is refused at install" says "^exit [1-9]"
+    check "another Lua's $name, refused with LuaRocks' message" \
+      says "^Error: .*lua ~> [0-9.]*.*\|^Error: No results matching query were found for Lua $version"
+    check "another Lua's $name installs no file: $after" [ "$before" = "$after" ]
+  done
 fi
 checks_done

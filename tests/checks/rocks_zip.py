@@ -1,7 +1,7 @@
 """rocks_zip.py ZIP SERVER
 The zip of a rocks server folder: it unpacks to one folder, named as the
-zip, that holds SERVER's files byte for byte; each manifest-<v> has its
-manifest-<v>.zip, holding just it; and index.html links only to files that
+zip, that holds SERVER's files byte for byte; the manifest-<v> of its own
+Lua is its one, with its manifest-<v>.zip, holding just it; and index.html links only to files that
 are there (or to web pages), and gives every rock's licence."""
 import io
 import os
@@ -32,7 +32,9 @@ for name in served:
         check(f"{name} is {server}'s, byte for byte", files.get(name) == f.read())
 
 manifests = [name for name in files if re.fullmatch(r"manifest-\d+\.\d+", name)]
-check("manifests for each Lua", len(manifests) > 0)
+lua_version = folder.rsplit("-lua", 1)[-1]
+check(f"the manifest of its own Lua ({lua_version}) alone: {manifests}",
+      manifests == [f"manifest-{lua_version}"])
 for name in manifests:
     inner = files.get(name + ".zip")
     check(f"{name}.zip is there", inner is not None)
