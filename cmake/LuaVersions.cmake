@@ -10,7 +10,8 @@
 #                              5.2:lua ...): the Linux tests' hosts, and the
 #                              READMEs' marks name them
 # A row that Debian does not package names a TARBALL of LUA_TARBALLS and its
-# SHA256; lua_tarball_sources() unpacks it.
+# SHA256; lua_tarball_sources() unpacks it, and LUA_NO_HOST_FIXES_<version>
+# says why its interpreters carry none of Debian's fixes (the hosts' NO_HOST_FIXES).
 include(${CMAKE_CURRENT_LIST_DIR}/Unpack.cmake)  # unpack_once()
 get_filename_component(shared_sources "${CMAKE_CURRENT_LIST_DIR}/../../shared/sources" ABSOLUTE)
 set(LUA_TARBALLS "${shared_sources}" CACHE PATH
@@ -31,6 +32,8 @@ foreach(row ${lua_rows})
   if(row MATCHES " TARBALL ([^ ]+) SHA256 ([0-9a-f]+)")
     set(LUA_TARBALL_${version} "${LUA_TARBALLS}/${CMAKE_MATCH_1}")
     set(LUA_TARBALL_SHA256_${version} ${CMAKE_MATCH_2})
+    set(LUA_NO_HOST_FIXES_${version}
+      "Debian 12 packages no Lua ${version}, so this Lua carries no fixes of Debian's")
     if(NOT EXISTS "${LUA_TARBALL_${version}}")
       message(STATUS "Lua ${version} left out: no ${CMAKE_MATCH_1} in ${LUA_TARBALLS}; "
         "put it there (SHA-256 ${CMAKE_MATCH_2}), or name its folder with -DLUA_TARBALLS=, "

@@ -161,6 +161,9 @@ foreach(version ${windows_luas})
     set(host_env)  # the host's own environment for its scripts, if any
     if(interpreter STREQUAL "lua")
       set(host lua${version})
+      if(LUA_NO_HOST_FIXES_${version})
+        set(host_env "NO_HOST_FIXES=${LUA_NO_HOST_FIXES_${version}}")
+      endif()
       facts(${lua} source_note=SOURCE_NOTE)
       lua_licence(${lua} licence)
       add_custom_target(host_${host})
@@ -243,7 +246,7 @@ ${licence}")
       set_target_properties(host_${host} PROPERTIES INTERPRETER ${vc8_folder}/lua5.1.exe
         FOLDER ${vc8_folder} KIT_FOLDER "" DEPENDS "" KIT_EXTRA "" NOTICE "" LICENCE "")
       set(host_env
-        "NO_DEBIAN_FIXES=this is Visual C++ 2005's Lua 5.1.5 of the LuaRocks tarball, not Debian's build")
+        "NO_HOST_FIXES=this is Visual C++ 2005's Lua 5.1.5 of the LuaRocks tarball, not Debian's build")
     else()
       message(FATAL_ERROR "cmake/WindowsLuas.cmake: Lua ${version} has an interpreter "
         "\"${interpreter}\" that no Windows host is made for (lua; luajit for 5.1)")
@@ -435,6 +438,59 @@ foreach(checks ${kit_checks})
 endforeach()
 set(kit_scenarios console file no_console no_temp missing_temp no_load no_override no_mime
   leftovers)
+
+# The kit's plan, known when it is built, so that every report ends with its
+# whole count, however early a run stops. kit_host_plan(HOST OUT_ENTRY
+# OUT_TOTAL): HOST's entries of kit.lua (plan, the count of each group it
+# runs, and not_run, the scripts that its build says it has nothing to
+# check with, each with the reason, from its NO_<SCRIPT>), and the sum.
+# Each script's count is what it gives t.plan on that host (kit/plan.lua,
+# run by Debian's lua5.1), and the console rows' is windows_tests.cpp's.
+find_program(PLAN_LUA lua5.1 REQUIRED)
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/windows/windows_tests.cpp console_plan
+  REGEX "kConsoleChecks = ")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/windows/windows_tests.cpp)
+if(NOT console_plan MATCHES "kIntegersOnly \\? ([0-9]+) : ([0-9]+)")
+  message(FATAL_ERROR "tests/windows/windows_tests.cpp: no line "
+    "\"constexpr int kConsoleChecks = kIntegersOnly ? <count> : <count>;\"")
+endif()
+set(console_plan_integers ${CMAKE_MATCH_1})
+set(console_plan_fractions ${CMAKE_MATCH_2})
+function(kit_host_plan host out_entry out_total)
+  facts(host_${host} version=LUA_VERSION interpreter=INTERPRETER host_env=ENVIRONMENT)
+  set(kind)
+  if(interpreter MATCHES "luajit")
+    set(kind jit)
+  endif()
+  set(console ${console_plan_fractions})
+  if(version VERSION_GREATER_EQUAL 5.3)
+    set(console ${console_plan_integers})
+  endif()
+  set(plan "require = 1, console = ${console}, dns = 1")
+  math(EXPR total "2 + ${console}")
+  set(not_run)
+  foreach(script ${kit_scripts})
+    set(file ${CMAKE_CURRENT_SOURCE_DIR}/lua/${script}.lua)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    execute_process(COMMAND ${PLAN_LUA} ${CMAKE_CURRENT_SOURCE_DIR}/kit/plan.lua ${file}
+        "Lua ${version}" ${kind}
+      OUTPUT_VARIABLE count ERROR_VARIABLE why RESULT_VARIABLE failed)
+    if(failed OR NOT count MATCHES "^[0-9]+$")
+      message(FATAL_ERROR "The kit's plan for ${host}: ${why}")
+    endif()
+    string(APPEND plan ", ${script} = ${count}")
+    math(EXPR total "${total} + ${count}")
+    string(TOUPPER "NO_${script}=" variable)
+    foreach(entry ${host_env})
+      if(entry MATCHES "^${variable}(.*)$")
+        string(APPEND not_run " ${script} = \"${CMAKE_MATCH_1}\",")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out_entry} "plan = { ${plan} }, not_run = {${not_run} }" PARENT_SCOPE)
+  set(${out_total} ${total} PARENT_SCOPE)
+endfunction()
 function(add_test_kit version)
   set(zip zip_lua${version})
   facts(${zip} package_folder=PACKAGE_FOLDER package_entries=ENTRIES zip_file=ZIP_FILE
@@ -450,6 +506,7 @@ function(add_test_kit version)
   set(KIT_HOST_NOTICES)
   set(KIT_EXTRA_LICENCES)
   set(test_programs)
+  set(kit_total 0)
   foreach(host ${hosts})
     facts(host_${host} INTERPRETER=INTERPRETER FOLDER=FOLDER KIT_FOLDER=KIT_FOLDER DEPENDS=DEPENDS
       KIT_EXTRA=KIT_EXTRA NOTICE=NOTICE LICENCE=LICENCE host_dll=LUA_DLL)
@@ -462,13 +519,18 @@ function(add_test_kit version)
     string(APPEND KIT_HOST_NOTICES "${NOTICE}")
     string(APPEND KIT_EXTRA_LICENCES "${LICENCE}")
     list(APPEND test_programs "${KIT_FOLDER}\\windows_tests.exe")
-    string(APPEND host_list "  { folder = \"${KIT_FOLDER}\", exe = \"${exe}\", dll = \"${host_dll}\" },\n")
+    kit_host_plan(${host} host_plan host_total)
+    math(EXPR kit_total "0${kit_total} + ${host_total}")
+    string(APPEND host_list "  { folder = \"${KIT_FOLDER}\", exe = \"${exe}\", dll = \"${host_dll}\",
+    ${host_plan} },\n")
   endforeach()
-  file(CONFIGURE OUTPUT ${out}/kit.lua CONTENT "-- What the kit runs: the hosts, and the scripts on each host, in order.
+  file(CONFIGURE OUTPUT ${out}/kit.lua CONTENT "-- What the kit runs: the hosts, and the scripts on each host, in order;
+-- each host's plan, the count of checks of each of its groups; and the total.
 return {
   hosts = {
 ${host_list}  },
   scripts = { \"${kit_script_list}\" },
+  total = ${kit_total},
 }
 ")
   list(JOIN test_programs ", " KIT_TEST_PROGRAMS)

@@ -3,9 +3,10 @@ Finishes the rocks server folder SERVER, whose rocks and manifests
 luarocks-admin made, for the Lua LUA_VERSION, and ships it whole:
 - manifest-<v>.zip beside each manifest-<v>, as LuaRocks servers offer them
   (one entry, the manifest, at the top);
-- index.html, the page a person reads: each rock's summary, description,
-  licence and homepage, from the rockspec that the rock carries, its rocks
-  by arch, and the manifests; every link names a file in SERVER;
+- index.html, the page a person reads: each rock's summary, licence and
+  homepage, from the rockspec that the rock carries, its rocks by arch, and
+  the manifests; every link names a file in SERVER;
+- README.txt: what the folder is, and the command that installs from it;
 - ZIP, every file of SERVER as FOLDER/<file>, a folder that LuaRocks'
   --only-server takes as it is.
 The same bytes for the same inputs, with make_zip.py's time."""
@@ -46,14 +47,12 @@ def index_page(server, lua_version, rocks, manifests):
     out = ["<!DOCTYPE html>", "<html>", "<head>", '<meta charset="utf-8">',
            f"<title>Rocks for Lua {e(lua_version)}</title>", "</head>", "<body>",
            f"<h1>Rocks for Lua {e(lua_version)}</h1>",
-           "<p>Binary rocks for LuaRocks on Windows: give this folder to"
-           " <code>luarocks --only-server=</code>.</p>", "<table>"]
+           f"<p>Binary rocks for Lua {e(lua_version)} on 32-bit and 64-bit Windows, which"
+           " LuaRocks installs with no compiler: give this folder to"
+           " <code>luarocks --only-server=</code> (README.txt says how).</p>", "<table>"]
     for name in sorted(packages):
         spec = packages[name]["rockspec"]
         about = [f"<b>{e(name)}</b>: {e(field(spec, 'summary') or '')}"]
-        detailed = " ".join((field(spec, "detailed") or "").split())
-        if detailed:
-            about.append(e(detailed))
         licence = f"License: {e(field(spec, 'license') or 'not stated')}"
         homepage = field(spec, "homepage")
         if homepage:
@@ -72,6 +71,26 @@ def index_page(server, lua_version, rocks, manifests):
     return "\n".join(out).encode("utf-8")
 
 
+def readme(lua_version, rocks, folder):
+    """README.txt of the folder, in CRLF lines, as Windows users read it."""
+    released = sorted({f"{name} {version}" for name, version, _ in
+                       (ROCK.match(file).groups() for file in rocks)})
+    title = f"Rocks for Lua {lua_version} on Windows"
+    lines = [title, "=" * len(title), "",
+             "This folder is a LuaRocks server folder: the binary rocks of",
+             f"{' and '.join(released)}, for Lua {lua_version} on 32-bit and",
+             "64-bit Windows, which LuaRocks installs with no compiler and",
+             "nothing from the Internet. Unzipped into C:\\rocks, say, it is",
+             f"C:\\rocks\\{folder}; with a LuaRocks set up for Lua {lua_version}, in cmd:",
+             "",
+             f"    luarocks --only-server=C:\\rocks\\{folder} install util-windows",
+             "",
+             "README.txt of the util.windows zip for this Lua says more: how to check",
+             "your LuaRocks, how to tell Lua where the rocks went, and how to remove",
+             "them. index.html lists the rocks with their licences.", ""]
+    return "\r\n".join(lines).encode("utf-8")
+
+
 def main():
     server, lua_version, out, folder, source_dir = sys.argv[1:6]
     stamp = stamp_of(source_dir)
@@ -83,6 +102,8 @@ def main():
             write_zip(os.path.join(server, manifest + ".zip"), [(manifest, f.read())], stamp)
     with open(os.path.join(server, "index.html"), "wb") as f:
         f.write(index_page(server, lua_version, rocks, manifests))
+    with open(os.path.join(server, "README.txt"), "wb") as f:
+        f.write(readme(lua_version, rocks, folder))
     items = []
     for file in sorted(os.listdir(server)):
         with open(os.path.join(server, file), "rb") as f:

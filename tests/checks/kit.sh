@@ -127,6 +127,13 @@ ends_with() {
 }
 matches() { if [ "$1" = + ]; then [ "$2" -gt 0 ]; else [ "$2" = "$1" ]; fi; }
 lines_matching() { grep -c -- "$1" "$dir/text" || true; }
+# The plan that the driver states first, "planned N checks", and of them the
+# checks it plans not to run here; the kit's whole plan, from its kit.lua.
+planned=$(sed -n 's/^planned \([0-9]*\) checks$/\1/p' "$dir/text" | head -n 1)
+planned_not_run=$(sed -n "s/^of them not to run here, by the kit's plan: \([0-9]*\): .*/\1/p" "$dir/text")
+planned_not_run=${planned_not_run:-0}
+kit_total=$(sed -n 's/^  total = \([0-9]*\),$/\1/p' "$dir/kit/$folder/tests/kit.lua")
+total() { set -- $last; echo $(($1 + $2 + $3)); }
 commit=$(grep -o 'at commit [0-9a-f]*' "$dir/release/$package/README.txt" | cut -d' ' -f3)
 expect "names the kit and its arch" grep -q "^util.windows .* test kit (win" "$dir/text"
 expect "names the commit, $commit" grep -q "^Built from commit $commit$" "$dir/text"
@@ -136,7 +143,16 @@ sum=$(sed -n 's/^.*: \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) not run$/\
 case "$scenario" in no_temp|missing_temp) ;; *)
   expect "the group lines add up to the closing line: $sum" [ "$sum" = "$last" ] ;; esac
 if [ "$scenario" = no_temp ]; then bits="32-bit (x86)"; else bits="64-bit (AMD64)"; fi
-expect "names Windows, $bits" grep -q "^Windows: .*, $bits$" "$dir/text"
+expect "names Windows, $bits, under Wine" grep -q "^Windows: .*, $bits, under Wine [0-9.]*$" "$dir/text"
+totals_plan() { [ -n "$last" ] && [ -n "$planned" ] && [ "$(total)" = "$planned" ]; }
+expect "its closing line totals its plan, $planned: $last" totals_plan
+if [ "$scenario" != script ]; then
+  expect "its plan is the kit's, $kit_total: $planned" [ "$planned" = "$kit_total" ]
+fi
+shown=$hosts
+if [ "$scenario" = script ]; then shown=1; fi
+expect "names each host's Lua release and width" \
+  [ "$(lines_matching '^[a-z-]*: Lua\(JIT\)\{0,1\} [0-9][^ ,]*, .*[0-9][0-9]-bit$')" = "$shown" ]
 if [ "$scenario" = leftovers ]; then
   expect "removes the stopped run's folder, and says so" [ ! -e "$temp/util-windows-1-1" ]
   expect "says so" grep -q "^removed 1 scratch folder(s) that earlier runs left in " "$dir/text"
@@ -148,7 +164,8 @@ else
 fi
 case "$scenario" in
   console|script|file|leftovers)
-    expect "ends with N passed, 0 failed, 0 not run: $last" ends_with + 0 0
+    expect "ends with N passed, 0 failed, and not run only what the plan says: $last" \
+      ends_with + 0 "$planned_not_run"
     expect "exits with 0" [ "$status" = 0 ] ;;
   no_console)
     expect "says why, once per host" [ "$(lines_matching '^NOT RUN the console checks: no console: run run-tests.cmd in a console window$')" = "$hosts" ]
@@ -157,7 +174,7 @@ case "$scenario" in
   no_temp|missing_temp)
     expect "one failure, on TEMP" [ "$(lines_matching '^FAIL')" = 1 ]
     expect "the failure names TEMP" grep -q "^FAIL %TEMP%" "$dir/text"
-    expect "ends with 0 passed, 1 failed, 0 not run: $last" ends_with 0 1 0
+    expect "ends with 0 passed, 1 failed, the rest not run: $last" ends_with 0 1 $((kit_total - 1))
     expect "exits with 1" [ "$status" = 1 ]
     expect "creates no TEMP folder" [ ! -e "$prefix/drive_c/util-windows-kit-missing" ] ;;
   no_load)
@@ -179,4 +196,9 @@ case "$scenario" in
     expect "exits with 1" [ "$status" = 1 ] ;;
   *) echo "unknown scenario $scenario"; exit 2 ;;
 esac
+# The run of a script that the kit plans not to run on its host passes by
+# its plan, and shows as skipped.
+if [ "$scenario" = script ] && [ "$planned_not_run" -gt 0 ]; then
+  not_run "$6 $7" "$(sed -n "s/^of them not to run here, by the kit's plan: //p" "$dir/text")"
+fi
 checks_done

@@ -3,10 +3,12 @@
 -- commit the kit is built from; then, if run-tests.cmd was given them, a
 -- host's folder and a script: that host alone loads the module and runs
 -- that script alone.
--- What it runs is in kit.lua; what that is, and what it writes where, is
--- in the kit's README.txt. Every line goes to standard output, in order;
--- the last one is "N passed, N failed, N not run", and the exit code is 0
--- only when nothing failed and everything ran.
+-- What it runs, and how many checks each part makes, is in kit.lua; what
+-- that is, and what it writes where, is in the kit's README.txt. Every line
+-- goes to standard output, in order; the last one is "N passed, N failed,
+-- N not run", whose total is always the plan's, however early the run
+-- stops; and the exit code is 0 only when nothing failed and everything ran
+-- but what the kit's build says a host has nothing to check with.
 local t = require "testing"
 local kit_config = require "kit"
 t.output = io.stdout
@@ -14,9 +16,8 @@ local kit, package_folder, version, arch, commit = arg[1] .. "\\", arg[2], arg[3
 local only_host, only_script = arg[6], arg[7]
 local q = t.quote
 
--- The closing line; a check not run fails the kit.
-local function finish() t.done(1) end
-
+-- The hosts and the groups of checks this run makes, and its plan: the kit's
+-- whole plan, or that of the host and script it was given.
 local hosts, scripts = {}, kit_config.scripts
 for _, host in ipairs(kit_config.hosts) do
   host.name = host.folder
@@ -24,9 +25,34 @@ for _, host in ipairs(kit_config.hosts) do
   if not only_host or host.folder == only_host then hosts[#hosts + 1] = host end
 end
 if only_script then scripts = { only_script } end
-if #hosts == 0 then
-  t.check("the kit has the host " .. tostring(only_host), false)
-  finish()
+local function host_plan(host)
+  local count = (host.plan.require or 0) + (only_script and 0 or host.plan.console + host.plan.dns)
+  for _, script in ipairs(scripts) do count = count + (host.plan[script] or 1) end
+  return count
+end
+-- Of those, the checks planned not to run: a host's scripts that its
+-- build says it has nothing to check with, each with the reason. Only
+-- those leave the exit code at 0.
+local planned, planned_not_run, not_run_here = 0, 0, {}
+for _, host in ipairs(hosts) do
+  planned = planned + host_plan(host)
+  for _, script in ipairs(scripts) do
+    local reason = host.not_run[script]
+    if reason then
+      planned_not_run = planned_not_run + host.plan[script]
+      not_run_here[#not_run_here + 1] = host.name .. " " .. script .. " (" .. reason .. ")"
+    end
+  end
+end
+if #hosts == 0 then planned = kit_config.total end
+-- The closing line, its total made the plan's: what the run never reached
+-- counts as not run.
+local function finish()
+  local p, f, n = t.counts()
+  if p + f + n < planned then t.not_run("what the run never reached", "it stopped early",
+    planned - (p + f + n)) end
+  local _, failed, not_run = t.counts()
+  t.done((failed == 0 and not_run == planned_not_run) and 0 or 1)
 end
 
 -- Whether Windows itself is 64-bit: a 32-bit program on 64-bit Windows
@@ -37,15 +63,36 @@ local windows_bits = ({ AMD64 = "64-bit", ARM64 = "64-bit", IA64 = "64-bit", x86
   or "of unknown width"
 print("util.windows " .. version .. " test kit (" .. arch .. ", " .. package_folder .. ")")
 print("Built from commit " .. commit)
+-- Wine says so in its ntdll.dll, which the first host's test program asks.
+local first = kit_config.hosts[1]
+local wine = t.output_of(q(kit .. first.folder .. "\\windows_tests.exe") .. " wine 2>nul")
 print("Windows: " .. t.output_of("ver"):gsub("^%s+", "") .. ", " .. windows_bits .. " (" .. machine
-  .. ")")
--- Each host's Lua, and whether the module loads in it: "loaded", or the
--- loader's message, on the lines after the first.
+  .. ")" .. (wine:match("^Wine %S+$") and (", under " .. wine) or ""))
+t.plan(planned)
+if planned_not_run > 0 then
+  print("of them not to run here, by the kit's plan: " .. planned_not_run .. ": "
+    .. table.concat(not_run_here, "; "))
+end
+if #hosts == 0 then
+  t.check("the kit has the host " .. tostring(only_host), false)
+  finish()
+end
+
+-- Each host's Lua, as its own process gives it: its release, which its
+-- interpreter's -v prints first ("Lua 5.4.4  Copyright ...", "LuaJIT
+-- 2.1.0-beta3 -- ..."), with _VERSION and its width (LuaJIT's FFI, 5.3's
+-- string.pack, or the size_t of 5.1's and 5.2's bytecode header); and
+-- whether the module loads in it: "loaded", or the loader's message, on
+-- the lines after those.
 for _, host in ipairs(hosts) do
-  local probe = t.output_of(host.lua .. [[ -e "io.write(_VERSION, jit and ', ' .. jit.version ]]
-    .. [[or '', '\n') local ok, e = pcall(require, 'util.windows') ]]
-    .. [[io.write(ok and 'loaded' or tostring(e))" 2>&1]])
-  host.lua_version, host.loaded = probe:match("^([^\n]*)\n?(.*)$")
+  local probe = t.output_of(host.lua .. [[ -v -e "local bits = jit and (require('ffi').abi('64bit') ]]
+    .. [[and 64 or 32) or string.pack and #string.pack('T', 0) * 8 or ]]
+    .. [[string.dump(function() end):byte(9) * 8 io.write(_VERSION, '|', bits, '-bit\n') ]]
+    .. [[local ok, e = pcall(require, 'util.windows') io.write(ok and 'loaded' or tostring(e))" 2>&1]])
+  local release, lua_version, bits, loaded = probe:match("^(%S+ %S+)[^\n]*\n([^|\n]*)|([^\n]*)\n?(.*)$")
+  host.loaded = loaded or probe
+  host.lua_version = release and (release .. (release:match("^LuaJIT") and (", " .. lua_version) or "")
+    .. ", " .. bits) or "not started: " .. probe
   print(host.name .. ": " .. host.lua_version)
 end
 
@@ -80,9 +127,10 @@ end
 
 -- Adds the counts of a test program's or script's closing line, and shows
 -- its failures and what it did not run. One that gives no closing line
--- (it stopped on an error) fails once, and the rest of the checks it
--- planned count as not run, so that the total stays that of a whole run.
-local function add_report(name, text)
+-- (it stopped on an error), or counts other than the kit planned for it,
+-- fails once, and the rest of its planned checks count as not run, so that
+-- the total stays that of a whole run.
+local function add_report(name, text, count)
   for line in text:gmatch("[^\n]+") do
     if line:match("^FAIL") or line:match("^NOT RUN") then
       print(line)
@@ -90,13 +138,17 @@ local function add_report(name, text)
   end
   -- The closing line: standard error's lines may come after it.
   local p, f, n = t.counts_in(text)
-  if p then
+  if p and p + f + n == count then
     t.add_counts(p, f, n)
     return
   end
-  t.check(name .. " ends with its counts", false, text)
-  local planned = tonumber(("\n" .. text):match("\nplanned (%d+) checks") or 1)
-  t.add_counts(0, 0, math.max(planned - 1, 0))
+  if p then
+    t.check(name .. " makes the " .. count .. " checks the kit planned", false,
+      p .. " passed, " .. f .. " failed, " .. n .. " not run")
+  else
+    t.check(name .. " ends with its counts", false, text)
+  end
+  t.add_counts(0, 0, count - 1)
 end
 
 -- An address list's words, sorted: a set, to compare.
@@ -119,7 +171,7 @@ for _, host in ipairs(hosts) do
   if loaded ~= "loaded" then
     group(host.name .. " the other checks", function()
       t.not_run(host.name .. "'s other checks", "the module does not load",
-        (only_script and 0 or 2) + #scripts)
+        host_plan(host) - host.plan.require)
     end)
   else
     local name = host.name .. " console"
@@ -127,16 +179,23 @@ for _, host in ipairs(hosts) do
       group(name, function()
         local report = t.scratch_name()
         t.execute(q(kit .. host.folder .. "\\windows_tests.exe") .. " console " .. q(report))
-        add_report(name, t.read_file(report))
+        add_report(name, t.read_file(report), host.plan.console)
         os.remove(report)
       end)
     end
 
     for _, script in ipairs(scripts) do
       name = host.name .. " " .. script
+      local count, reason = host.plan[script], host.not_run[script]
       group(name, function()
-        add_report(name, t.output_of(in_run_folder .. host.lua .. " "
-          .. q(kit .. "tests\\" .. script .. ".lua") .. " 2>&1"))
+        if not count then
+          t.check("the kit has the script " .. script, false)
+        elseif reason then
+          t.not_run(name, reason, count)
+        else
+          add_report(name, t.output_of(in_run_folder .. host.lua .. " "
+            .. q(kit .. "tests\\" .. script .. ".lua") .. " 2>&1"), count)
+        end
       end)
     end
 

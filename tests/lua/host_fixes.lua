@@ -2,16 +2,11 @@
 -- Debian's security fixes. Each check is a short program that a host built
 -- from the upstream tarball alone gets wrong; it runs on every host, since
 -- a host without the fault passes it too.
-local t = require "testing"
-local planned = _VERSION == "Lua 5.4" and 7 or 5  -- two of the checks are for 5.4 alone
-t.plan(planned)
 -- A host that no Debian source built (a Lua that Debian lacks, or one of
--- another vendor's) has no fixes of Debian's to check: its build says why.
-local no_fixes = os.getenv("NO_DEBIAN_FIXES")
-if no_fixes then
-  t.not_run("the interpreter's security fixes", no_fixes, planned)
-  t.done()
-end
+-- another vendor's) has no fixes of Debian's to check: its build names the
+-- reason in NO_HOST_FIXES.
+local t = require "testing"
+t.plan(_VERSION == "Lua 5.4" and 7 or 5)  -- two of the checks are for 5.4 alone
 
 -- LuaJIT CVE-2024-25178, stack overflow handling: a stack overflow inside
 -- the error handler of a stack overflow. A patched LuaJIT reports the

@@ -2,8 +2,6 @@
 -- set, is the exact version text of the sources it was built from; without
 -- it (the system's LuaSocket) any MIME 1.0.x will do.
 local t = require "testing"
--- A Linux host built here for a Lua that Debian lacks has no LuaSocket.
-if os.getenv("NO_LUASOCKET") then t.skip(os.getenv("NO_LUASOCKET")) end
 t.plan(12)
 local mime = require "mime.core"
 

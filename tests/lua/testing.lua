@@ -52,10 +52,19 @@ end
 
 -- How many checks the script makes, said before anything that can fail: a
 -- driver that gets no closing line from it (the test kit's) then counts
--- the checks that never ran. done() fails when the count differs.
+-- the checks that never ran. done() fails when the count differs. A host
+-- on which the script has nothing to check names the reason in
+-- NO_<SCRIPT> (NO_HOST_FIXES for host_fixes.lua): its checks are then
+-- reported as not run, for that reason, and the script ends here.
+local script_name = ((arg and arg[0] or ""):match("([^/\\]*)%.lua$") or ""):upper()
 function testing.plan(count)
   planned = count
   print("planned " .. count .. " checks")
+  local reason = os.getenv("NO_" .. script_name)
+  if reason then
+    testing.not_run("its checks", reason, count)
+    testing.done()
+  end
 end
 
 -- The counts so far.

@@ -8,13 +8,16 @@
 //   windows_tests dns_without_query [REPORT]
 //                                    against a system dnsapi.dll without
 //                                    DnsQueryConfig (dnsapi_without_query.cpp)
+//   windows_tests wine               "Wine <version>" under Wine, which its
+//                                    ntdll.dll tells; nothing on Windows
 //
 // The host is the Lua DLL beside this program (lua51.dll of Lua 5.1 or
-// LuaJIT, lua52.dll to lua54.dll), and it loads the module with require,
-// from LUA_CPATH. Prints each failure and a
-// closing "N passed, N failed" to standard output, or into the file REPORT
-// when standard output is a console of its own. Without a console, the
-// console rows are not run: it says so, and closes with "..., N not run".
+// LuaJIT, lua52.dll and on for later Luas), and it loads the module with
+// require, from LUA_CPATH. Prints each failure and a closing "N passed, N
+// failed, N not run" to standard output, or into the file REPORT when
+// standard output is a console of its own; the console rows first say how
+// many checks they make. Without a console, the console rows are not run:
+// it says so, and closes with "..., N not run".
 #include <windows.h>
 #include <windns.h>
 
@@ -42,6 +45,10 @@ int not_run = 0;
 // Lua 5.3 and later take no fraction where an integer is asked for.
 constexpr bool kIntegersOnly = LUA_VERSION_NUM >= 503;
 bool no_console = false;  // the console rows then count as not run
+// The console rows' checks, which the test kit's plan reads from this line
+// (tests/windows.cmake): the cells, two for each set, and eight of
+// handles. A run that makes another count fails.
+constexpr int kConsoleChecks = kIntegersOnly ? 21 : 23;
 FILE* report = stdout;
 
 void check(const std::string& name, bool ok, const std::string& detail = "") {
@@ -362,13 +369,29 @@ void dns_without_query_tests(lua_State* L) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "wine") {
+        using WineVersion = const char* (*)();
+        auto wine_version = reinterpret_cast<WineVersion>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")));
+        if (wine_version != nullptr) std::printf("Wine %s\n", wine_version());
+        return 0;
+    }
     if (mode != "console" && mode != "dns" && mode != "dns_without_query") {
-        std::fprintf(report, "usage: windows_tests console|dns|dns_without_query [REPORT]\n");
+        std::fprintf(report, "usage: windows_tests console|dns|dns_without_query [REPORT] | wine\n");
         return 2;
     }
     if (argc > 2 && (report = std::fopen(argv[2], "w")) == nullptr) return 2;
     lua_State* L = new_host();
-    if (mode == "console") console_tests(L);
+    if (mode == "console") {
+        std::fprintf(report, "planned %d checks\n", kConsoleChecks);
+        console_tests(L);
+        const int made = passed + failed + not_run;
+        if (made != kConsoleChecks) {
+            ++failed;
+            std::fprintf(report, "FAIL the console rows made %d checks, not the %d planned\n",
+                         made, kConsoleChecks);
+        }
+    }
     if (mode == "dns") dns_tests(L);
     if (mode == "dns_without_query") dns_without_query_tests(L);
     lua_close(L);
