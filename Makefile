@@ -19,9 +19,13 @@ DEMO_PACKAGES = cmake make g++ libc6-dev lua5.1 liblua5.1-0-dev
 # Every Linux host of the rows of cmake/WindowsLuas.cmake that Debian
 # packages (a row's TARBALL is built), with its Lua's headers: Debian's
 # lua<version> and liblua<version>-dev, and luajit (Lua 5.1's are the
-# demo's, whose headers are liblua5.1-0-dev).
-ROW_LUAS = $(shell sed -n 's/^windows_lua.\([0-9.]*\) SOURCE .*/\1/p' cmake/WindowsLuas.cmake)
-ROW_LUAJIT = $(if $(shell grep '^windows_lua..* HOSTS.* luajit' cmake/WindowsLuas.cmake),luajit)
+# demo's, whose headers are liblua5.1-0-dev). CMake reads the rows
+# (tools/row_facts.cmake), so the facts are there once deps has installed
+# CMake: each target that needs them runs in a make started after deps, and
+# they are read only where they are used (empty, silently, before that).
+row_facts = $(shell cmake -D FACT=$(1) -P tools/row_facts.cmake 2>/dev/null)
+ROW_LUAS = $(call row_facts,debian_versions)
+ROW_LUAJIT = $(filter luajit,$(call row_facts,interpreters))
 HOST_PACKAGES = $(filter-out $(DEMO_PACKAGES) liblua5.1-dev,\
   $(foreach v,$(ROW_LUAS),lua$(v) liblua$(v)-dev) $(ROW_LUAJIT))
 # The native build, its tests (with every Linux host) and benchmarks.
@@ -36,21 +40,29 @@ WINDOWS_PACKAGES = g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
   clang-tools-14 lld-14 llvm-14
 
 .PHONY: all deps demo-deps native-deps check-deps build checked fuzz test demo bench windows dist clean
+.PHONY: all-packages native-packages check-packages sources windows-trees
 
 all: build
 
 # Everything `make test` needs; `make demo` needs only a compiler, CMake and
-# Lua.
+# Lua. CMake comes first, since the packages of the rows' Linux hosts are
+# the rows' facts, which CMake reads.
 deps:
+	@sh tools/deps.sh cmake && $(MAKE) --no-print-directory all-packages
+all-packages:
 	@sh tools/deps.sh $(PACKAGES) $(CHECK_PACKAGES) $(WINDOWS_PACKAGES)
 
 demo-deps:
 	@sh tools/deps.sh $(DEMO_PACKAGES)
 
 native-deps:
+	@sh tools/deps.sh cmake && $(MAKE) --no-print-directory native-packages
+native-packages:
 	@sh tools/deps.sh $(PACKAGES)
 
 check-deps:
+	@sh tools/deps.sh cmake && $(MAKE) --no-print-directory check-packages
+check-packages:
 	@sh tools/deps.sh $(PACKAGES) $(CHECK_PACKAGES)
 
 $(BUILD)/CMakeCache.txt:
@@ -105,18 +117,19 @@ fuzz: checked
 # Debian's source packages for the Windows builds, fetched and checked by
 # apt: each Windows Lua's (the rows of cmake/WindowsLuas.cmake) and luasocket
 # for what ships (and for the native tests' mime.core of a Lua that Debian
-# lacks, which `make test` therefore fetches first); luajit for the tests' second host of Lua 5.1; luarocks,
+# lacks, which `make test` therefore fetches before it configures any tree); luajit for the tests' second host of Lua 5.1; luarocks,
 # lua-filesystem and 7zip for the tests' Windows LuaRocks. Each comes with
 # Debian's part, whose patches the build applies; where the archive cannot
 # give that part, tools/fetch-sources.sh says so and takes the upstream
 # tarball alone.
-WINDOWS_LUA_SOURCES = $(shell grep -o '^windows_lua.* SOURCE [^ ]*' cmake/WindowsLuas.cmake | sed 's/.* //')
+WINDOWS_LUA_SOURCES = $(call row_facts,sources)
 DEBIAN_SOURCE_PACKAGES = $(WINDOWS_LUA_SOURCES) luasocket luajit luarocks lua-filesystem 7zip
 FETCHED = $(SOURCES)/.fetched-$(subst $() ,-,$(DEBIAN_SOURCE_PACKAGES))-with-debian-parts
 $(FETCHED): | deps
 	sh tools/enable-deb-src.sh
 	sh tools/fetch-sources.sh $(SOURCES) $(DEBIAN_SOURCE_PACKAGES)
 	touch $@
+sources: $(FETCHED)
 
 build-win32/CMakeCache.txt: TOOLCHAIN = cmake/mingw-i686.cmake
 build-win64/CMakeCache.txt: TOOLCHAIN = cmake/mingw-x86_64.cmake
@@ -131,7 +144,9 @@ build-%/CMakeCache.txt: $(FETCHED)
 # long step (7-Zip, LuaJIT), which the other's build fills.
 WINDOWS_BUILDS = $(addprefix windows-,$(WINDOWS_ARCHES))
 .PHONY: $(WINDOWS_BUILDS)
-windows: deps $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
+windows: deps
+	@$(MAKE) --no-print-directory windows-trees
+windows-trees: $(foreach a,$(WINDOWS_ARCHES),build-$(a)/CMakeCache.txt)
 	@$(OWN_JOBS) $(MAKE) --no-print-directory -j $(words $(WINDOWS_ARCHES)) --output-sync=target \
 	  $(WINDOWS_BUILDS)
 $(WINDOWS_BUILDS): windows-%:
@@ -147,9 +162,9 @@ $(WINDOWS_BUILDS): windows-%:
 # entries' time is the last commit's, which the build does not track.
 ROCKS_ZIP = $(PACKAGE)-$(VERSION)-rocks-lua
 # A value of the win32 tree's CMake cache, read when a recipe that needs it
-# runs, once that tree is configured: DEBIAN_PYTHON (cmake/WindowsZip.cmake),
-# LUA_TARBALLS.
-windows_cache = $(shell sed -n 's/^$(1):[A-Z]*=//p' build-win32/CMakeCache.txt)
+# runs, once that tree is configured: DEBIAN_PYTHON (cmake/DebianPython.cmake),
+# LUA_TARBALLS. CMake reads it (tools/tree_value.cmake).
+windows_cache = $(shell cmake -D TREE=build-win32 -D NAME=$(1) -P tools/tree_value.cmake)
 DIST_TARGETS = $(addprefix dist-,$(WINDOWS_ARCHES))
 .PHONY: $(DIST_TARGETS)
 dist: windows
@@ -171,14 +186,16 @@ $(DIST_TARGETS): dist-%:
 # reproducibility checks and the checks of dist/ side by side, JOBS of them
 # at a time (each ctest runs JOBS tests at a time), each job's output kept
 # together. The checks of dist/: its sums, and each zip's contents, the
-# notices for every binary in it, and its READMEs' layout. A test step runs
+# notices for every binary in it, and its READMEs' layout. A test runs
 # again only on evidence that Wine itself failed, and says so in a RETRY
-# line, which also goes into RETRY_LOG: the last lines count and name them.
+# line, which also goes into RETRY_LOG (tests/helpers/wine_run.sh, the one
+# code that runs a test again): the last lines count and name them.
 # `make test RETRIES=0` turns every retry off.
 TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
 RETRY_LOG = $(abspath $(BUILD)/retries.log)
 export RETRY_LOG
-test: deps $(FETCHED)
+test: deps
+	@$(MAKE) --no-print-directory sources
 	@$(MAKE) --no-print-directory -j 3 --output-sync=target build checked dist
 	@rm -f $(RETRY_LOG); status=0; \
 	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target \
@@ -190,16 +207,15 @@ CTEST_TARGETS = $(addprefix ctest-,$(TEST_TREES))
 dist-checks:
 	@echo "== checks of dist/"
 	@status=0; (cd dist && sha256sum -c --quiet SHA256SUMS) || status=1; \
-	ls dist/*.zip | xargs -P $(JOBS) -I ZIP sh tests/checks/dist_zip.sh ZIP $(SOURCES) \
+	ls dist/*.zip | DEBIAN_PYTHON=$(call windows_cache,DEBIAN_PYTHON) \
+	  xargs -P $(JOBS) -I ZIP sh tests/checks/dist_zip.sh ZIP $(SOURCES) \
 	  "$(call windows_cache,LUA_TARBALLS)" || status=1; \
 	exit $$status
 REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
 REPRODUCIBLE_BUILD = build-reproducible
 .PHONY: $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS)
-# A test that hangs fails after TEST_TIMEOUT seconds, rather than hold the
-# run: far longer than any test takes, even on two cores, and than two runs
-# of a Windows test that tests/helpers/wine_run.sh stops after 180 s.
-TEST_TIMEOUT ?= 400
+# A test that hangs fails after the time limit that tests/CMakeLists.txt
+# gives every test, the one value that the Wine runs' limits derive from.
 # The two Windows trees run side by side, each three quarters as many
 # tests at a time: Wine's programs wait on their wineservers as much as on
 # the CPU. Measured warm, a whole `make test` in pairs of runs: on 15
@@ -210,7 +226,7 @@ WINE_JOBS = $(shell echo $$(( (3 * $(JOBS) + 3) / 4 )))
 ctest-build-win%: CTEST_OPTIONS = -j $(WINE_JOBS)
 $(CTEST_TARGETS): ctest-%:
 	@echo "== ctest in $*"
-	@cd $* && ctest --output-on-failure $(or $(CTEST_OPTIONS),-j $(JOBS)) --timeout $(TEST_TIMEOUT)
+	@cd $* && ctest --output-on-failure $(or $(CTEST_OPTIONS),-j $(JOBS))
 
 # A build in another folder gives the same DLLs and zips: a clean one
 # where that folder is new, and after that, as in the tree, of what the

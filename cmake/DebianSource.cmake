@@ -1,7 +1,8 @@
-# extract_debian_source(PACKAGE OUT_DIR): unpacks Debian's PACKAGE source
-# from DEBIAN_SOURCES into the build tree, once: the upstream tarball, then
-# Debian's part, whose debian/patches/series is applied in order, but for the
-# patches named below. Sets OUT_DIR to the folder that holds the sources, and
+# extract_debian_source(PACKAGE OUT_DIR [LEAVE_OUT PATCH=WHY...]): unpacks
+# Debian's PACKAGE source from DEBIAN_SOURCES into the build tree, once: the
+# upstream tarball, then Debian's part, whose debian/patches/series is
+# applied in order, but for the patches named below and the caller's
+# LEAVE_OUT, each with the reason. Sets OUT_DIR to the folder that holds the sources, and
 # in the caller's scope PACKAGE_DEBIAN_STAMP (a file that changes when the
 # sources are unpacked anew) and PACKAGE_DEBIAN_NOTE (what was built from
 # what, for the notices), PACKAGE in upper case with "." as "_".
@@ -12,10 +13,8 @@ set(DEBIAN_SOURCES "${CMAKE_BINARY_DIR}/../debian-sources" CACHE PATH
 
 # Debian's patches that this build leaves out, PACKAGE/PATCH=why: each one
 # concerns only Debian's own build or packaging. (No ";" in a reason: it
-# would split the entry.) Each Lua's row names its own two, of these kinds
-# (cmake/WindowsLuas.cmake), which windows_lua() adds.
-set(debian_make_reason "Debian's libtool Makefiles, unused here: CMake builds Lua")
-set(debian_paths_reason "Debian's install paths, in luaconf.h's non-Windows branch only")
+# would split the entry.) Each Lua's row names its own two, which
+# cmake/WindowsLua.cmake leaves out.
 set(debian_patches_left_out
   "luajit/0002-Enable-debugging-symbols-in-the-build.patch=Debian's -g for its debug package: the kit ships stripped files"
   "luajit/0003-Get-rid-of-LUAJIT_VERSION_SYM-that-changes-ABI-on-ev.patch=Debian's ABI policy: the kit ships luajit.exe with its lua51.dll")
@@ -35,6 +34,11 @@ function(debian_source_fetched package out)
 endfunction()
 
 function(extract_debian_source package out_dir)
+  cmake_parse_arguments(PARSE_ARGV 2 source "" "" "LEAVE_OUT")
+  set(left_out ${debian_patches_left_out})
+  foreach(entry ${source_LEAVE_OUT})
+    list(APPEND left_out "${package}/${entry}")
+  endforeach()
   debian_source_fetched(${package} tarball)
   if(NOT tarball)
     message(FATAL_ERROR "No ${package} source in ${DEBIAN_SOURCES}; run "
@@ -54,7 +58,7 @@ function(extract_debian_source package out_dir)
   set(destination "${CMAKE_BINARY_DIR}/debian-sources/${package}")
   # The stamp names what was unpacked and what was left out, so that a new
   # Debian part or a changed list unpacks anew.
-  set(stamp "${tarball};${debian_part};${debian_patches_left_out}")
+  set(stamp "${tarball};${debian_part};${left_out}")
   set(stamp_file "${destination}/.unpacked")
   unpack_once("${tarball}" "${destination}" "${stamp}" fresh)
   # Most tarballs hold one folder, package-version; some hold the files.
@@ -81,7 +85,7 @@ function(extract_debian_source package out_dir)
     foreach(patch ${patches})
       string(STRIP "${patch}" patch)
       set(reason "")
-      foreach(entry ${debian_patches_left_out})
+      foreach(entry ${left_out})
         if(entry MATCHES "^${package}/([^=]*)=(.*)$" AND CMAKE_MATCH_1 STREQUAL patch)
           set(reason "${CMAKE_MATCH_2}")
         endif()

@@ -1,5 +1,5 @@
 # The Luas this module serves, as the rows of cmake/WindowsLuas.cmake list
-# them, read from that file for every tree, the Linux ones too:
+# them (read by cmake/LuaRows.cmake), for every tree, the Linux ones too:
 #   UTIL_WINDOWS_LUA_VERSIONS  every row's Lua version, in order (5.1 ...):
 #                              the configure accepts a lua.h of these alone,
 #                              and the rockspecs' range covers them
@@ -16,32 +16,28 @@ include(${CMAKE_CURRENT_LIST_DIR}/Unpack.cmake)  # unpack_once()
 get_filename_component(shared_sources "${CMAKE_CURRENT_LIST_DIR}/../../shared/sources" ABSOLUTE)
 set(LUA_TARBALLS "${shared_sources}" CACHE PATH
   "Folder holding the Lua tarballs that Debian does not package")
-file(READ ${CMAKE_CURRENT_LIST_DIR}/WindowsLuas.cmake lua_rows)
-string(REGEX MATCHALL "\nwindows_lua\\([^)]*\\)" lua_rows "\n${lua_rows}")
-set(UTIL_WINDOWS_LUA_VERSIONS)
+include(${CMAKE_CURRENT_LIST_DIR}/LuaRows.cmake)  # LUA_ROWS, lua_row()
+get_property(lua_rows GLOBAL PROPERTY LUA_ROWS)
+set(UTIL_WINDOWS_LUA_VERSIONS ${lua_rows})
 set(UTIL_WINDOWS_LUA_BUILT)
 set(UTIL_WINDOWS_LUA_HOSTS)
-foreach(row ${lua_rows})
-  string(REGEX REPLACE "[ \n]+" " " row "${row}")
-  if(NOT row MATCHES "^ windows_lua\\(([0-9]+\\.[0-9]+) .* HOSTS(( [a-z]+)+)( [A-Z]|\\))")
-    message(FATAL_ERROR "cmake/WindowsLuas.cmake: ${row}: no version, or no HOSTS")
-  endif()
-  set(version ${CMAKE_MATCH_1})
-  string(REGEX MATCHALL "[a-z]+" interpreters "${CMAKE_MATCH_2}")
-  list(APPEND UTIL_WINDOWS_LUA_VERSIONS ${version})
-  if(row MATCHES " TARBALL ([^ ]+) SHA256 ([0-9a-f]+)")
-    set(LUA_TARBALL_${version} "${LUA_TARBALLS}/${CMAKE_MATCH_1}")
-    set(LUA_TARBALL_SHA256_${version} ${CMAKE_MATCH_2})
+foreach(version ${lua_rows})
+  lua_row(${version} TARBALL tarball)
+  if(tarball)
+    lua_row(${version} SHA256 sha256)
+    set(LUA_TARBALL_${version} "${LUA_TARBALLS}/${tarball}")
+    set(LUA_TARBALL_SHA256_${version} ${sha256})
     set(LUA_NO_HOST_FIXES_${version}
       "Debian 12 packages no Lua ${version}, so this Lua carries no fixes of Debian's")
     if(NOT EXISTS "${LUA_TARBALL_${version}}")
-      message(STATUS "Lua ${version} left out: no ${CMAKE_MATCH_1} in ${LUA_TARBALLS}; "
-        "put it there (SHA-256 ${CMAKE_MATCH_2}), or name its folder with -DLUA_TARBALLS=, "
+      message(STATUS "Lua ${version} left out: no ${tarball} in ${LUA_TARBALLS}; "
+        "put it there (SHA-256 ${sha256}), or name its folder with -DLUA_TARBALLS=, "
         "and configure again")
       continue()
     endif()
   endif()
   list(APPEND UTIL_WINDOWS_LUA_BUILT ${version})
+  lua_row(${version} HOSTS interpreters)
   foreach(interpreter ${interpreters})
     list(APPEND UTIL_WINDOWS_LUA_HOSTS ${version}:${interpreter})
   endforeach()

@@ -20,14 +20,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
 include(${CMAKE_CURRENT_LIST_DIR}/LuaSocket.cmake)  # luasocket_source(), add_mime_core()
 luasocket_source(luasocket_root)
 
-# windows_lua(VERSION SOURCE PACKAGE | TARBALL FILE SHA256 SUM, DLL FILE
-#   HOSTS INTERPRETER... [FLAGS FLAG...] [DEBIAN_MAKE PATCH DEBIAN_PATHS
-#   PATCH]): one row. Debian's source PACKAGE (or the tarball, checked by
-# lua_tarball_sources()) built as FILE (as Lua's own mingw target and
-# LuaBinaries name it) and lua.exe in lua<VERSION>/ of the build tree, with
-# the FLAGS that Lua's own mingw target adds for this version, and with
-# mime/core.dll for it, for the INTERPRETERs that host it. DEBIAN_MAKE and
-# DEBIAN_PATHS name the package's patches of Debian's build and install
+# windows_lua_build(VERSION): the row of VERSION (cmake/LuaRows.cmake).
+# Debian's source PACKAGE (or the tarball, checked by
+# lua_tarball_sources()) built as the row's DLL (as Lua's own mingw target
+# and LuaBinaries name it) and lua.exe in lua<VERSION>/ of the build tree,
+# with the FLAGS that Lua's own mingw target adds for this version, and
+# with mime/core.dll for it, for the interpreters that host it. DEBIAN_MAKE
+# and DEBIAN_PATHS name the package's patches of Debian's build and install
 # paths, which this build leaves out. A row whose tarball is missing is
 # left out (cmake/LuaVersions.cmake says so).
 # ucrt_specs(OUT): a GCC specs file of the compiler's own, whose C runtime
@@ -48,37 +47,17 @@ function(ucrt_specs out)
   set(${out} ${file} PARENT_SCOPE)
 endfunction()
 
-function(windows_lua version)
-  cmake_parse_arguments(PARSE_ARGV 1 row "" "SOURCE;TARBALL;SHA256;DLL;DEBIAN_MAKE;DEBIAN_PATHS"
-    "HOSTS;WINDOWS_HOSTS;FLAGS")
-  set(debian_row FALSE)
-  if(row_SOURCE AND row_DEBIAN_MAKE AND row_DEBIAN_PATHS AND NOT row_TARBALL)
-    set(debian_row TRUE)
-  endif()
-  set(tarball_row FALSE)
-  if(row_TARBALL AND row_SHA256 AND NOT row_SOURCE AND NOT row_DEBIAN_MAKE
-     AND NOT row_DEBIAN_PATHS)
-    set(tarball_row TRUE)
-  endif()
-  set(other_hosts ${row_WINDOWS_HOSTS})
-  list(REMOVE_ITEM other_hosts ucrt vc8)
-  if(row_UNPARSED_ARGUMENTS OR NOT row_DLL OR NOT row_HOSTS OR other_hosts
-     OR NOT (debian_row OR tarball_row))
-    message(FATAL_ERROR "windows_lua(${version} ${ARGN}): a row is VERSION, then SOURCE "
-      "<package> or TARBALL <file> SHA256 <sum>, then DLL <file> HOSTS <interpreter>... "
-      "[WINDOWS_HOSTS ucrt|vc8...] [FLAGS <flag>...], and for a SOURCE DEBIAN_MAKE <patch> "
-      "DEBIAN_PATHS <patch>")
-  endif()
-  if(NOT version IN_LIST UTIL_WINDOWS_LUA_BUILT)
-    return()
-  endif()
-  if(tarball_row)
+function(windows_lua_build version)
+  foreach(key ${lua_row_values} ${lua_row_lists})
+    lua_row(${version} ${key} row_${key})
+  endforeach()
+  if(row_TARBALL)
     lua_tarball_sources(${version} sources source_note)
     set(release_folder "${sources}")
   else()
-    list(APPEND debian_patches_left_out "${row_SOURCE}/${row_DEBIAN_MAKE}=${debian_make_reason}"
-      "${row_SOURCE}/${row_DEBIAN_PATHS}=${debian_paths_reason}")
-    extract_debian_source(${row_SOURCE} release_folder)
+    extract_debian_source(${row_SOURCE} release_folder LEAVE_OUT
+      "${row_DEBIAN_MAKE}=Debian's libtool Makefiles, unused here: CMake builds Lua"
+      "${row_DEBIAN_PATHS}=Debian's install paths, in luaconf.h's non-Windows branch only")
     set(sources "${release_folder}/src")
     string(TOUPPER "${row_SOURCE}" note)
     string(MAKE_C_IDENTIFIER "${note}_DEBIAN_NOTE" note)
@@ -145,7 +124,9 @@ function(windows_lua version)
   set_property(GLOBAL APPEND PROPERTY WINDOWS_LUAS ${version})
 endfunction()
 
-include(${CMAKE_CURRENT_LIST_DIR}/WindowsLuas.cmake)
+foreach(version ${UTIL_WINDOWS_LUA_BUILT})
+  windows_lua_build(${version})
+endforeach()
 
 # The tree's own module and `install` are for the first row's Lua.
 get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)

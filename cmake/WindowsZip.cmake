@@ -7,10 +7,7 @@
 # PACKAGE_FOLDER, ZIP_FILE, ENTRIES (the files, NAME=FILE, as make_zip.py
 # takes them), README (the configured README.txt) and NOTICES (the
 # configured THIRD-PARTY-NOTICES.txt).
-# Debian's own python3, which has Debian's pefile (the tests' DLL checks),
-# and not whatever python3 comes first in PATH: a pyenv shim there ran some
-# thirty shell scripts before each start of Python.
-find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/DebianPython.cmake)  # DEBIAN_PYTHON
 
 # configure_readme(TEMPLATE OUTPUT): configure_file(... @ONLY) for a README
 # whose first line is its title, with @TITLE_UNDERLINE@ filled with "=" as

@@ -15,11 +15,12 @@ get_filename_component(wine_folder ${WINE_LOADER} DIRECTORY)
 find_program(WINE_SERVER NAMES wineserver PATHS ${wine_folder} NO_DEFAULT_PATH REQUIRED)
 set(WINE_CMD "C:/windows/${WINE_SYSTEM_FOLDER}/cmd.exe")
 
-# wine_environment(OUT PREFIX [OVERRIDE]): the environment of a Windows
+# wine_environment(OUT PREFIX [OVERRIDE...]): the environment of a Windows
 # program in the Wine prefix PREFIX: no debug output, no display, no Mono or
 # Gecko installer, and no winemenubuilder, which each new prefix started to
-# write menu entries and file types into the user's home. OVERRIDE, a
-# WINEDLLOVERRIDES entry such as "dnsapi=n,b", comes first.
+# write menu entries and file types into the user's home. Each OVERRIDE, a
+# WINEDLLOVERRIDES entry such as "dnsapi=n,b", comes before those, in order:
+# where two name one DLL, Wine takes the last.
 #
 # The programs keep the time of Kabul, TZ=AFT-4:30, a form that glibc and
 # the Windows C runtime read alike. At every program's start Wine looks for
@@ -30,7 +31,8 @@ set(WINE_CMD "C:/windows/${WINE_SYSTEM_FOLDER}/cmd.exe")
 function(wine_environment out prefix)
   set(overrides "mscoree,mshtml,winemenubuilder.exe=")
   if(ARGN)
-    set(overrides "${ARGN}\\;${overrides}")
+    list(JOIN ARGN "\\;" own)
+    set(overrides "${own}\\;${overrides}")
   endif()
   set(${out} "WINEPREFIX=${prefix}" "WINEDEBUG=-all" "DISPLAY=" "TZ=AFT-4:30"
     "WINEDLLOVERRIDES=${overrides}" "WINESERVER=${WINE_SERVER}" "WINE_CMD=${WINE_CMD}"

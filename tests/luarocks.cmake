@@ -5,7 +5,11 @@
 # test does is in checks/luarocks_windows.sh.
 #
 # Included by tests/windows.cmake, whose add_wine_prefix(), wine_test() and
-# windows_luas it uses, with the rock targets rocks_lua<version>.
+# windows_luas it uses, with the rock targets rocks_lua<version>
+# (cmake/WindowsRocks.cmake), first_lua (cmake/WindowsLua.cmake), MIME_VERSION,
+# SOCKET_VERSION and LUASOCKET_VERSION (cmake/LuaSocket.cmake) and
+# MINGW_TRIPLET (cmake/WindowsArch.cmake). _7ZIP_DEBIAN_STAMP is what
+# extract_debian_source(7zip), below, gives.
 extract_debian_source(luarocks luarocks_root)
 extract_debian_source(lua-filesystem lfs_root)
 extract_debian_source(7zip sevenzip_root)

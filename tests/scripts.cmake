@@ -43,7 +43,7 @@ lua_test(nameservers_host      HOSTS native valgrind windows)
 lua_test(nameservers_fixture   HOSTS native windows RESOLV_CONF each)
 lua_test(nameservers_fresh     HOSTS native NAME resolv.fresh
   RESOLV_CONF fixtures/fresh/before.conf ARGS fixtures/fresh)
-lua_test(nameservers_no_dnsapi HOSTS windows ENV WINEDLLOVERRIDES=dnsapi,mscoree,mshtml=)
+lua_test(nameservers_no_dnsapi HOSTS windows ENV WINEDLLOVERRIDES=dnsapi=)
 lua_test(dnsapi_planted        HOSTS kit
   CHECKS "a dnsapi.dll planted beside the host: a program that imports DNSAPI
   must get it (it answers 6.6.6.6), and then the module must not")

@@ -4,8 +4,8 @@
 # A CHILD script runs in the host's lua5.1 and starts the Windows
 # interpreter as its child.
 #
-# Included by tests/CMakeLists.txt, whose lua_dir, skip_code, ptyrun_source
-# and lua_test() it uses, in a tree whose Luas are built from Debian's
+# Included by tests/CMakeLists.txt, whose lua_dir, skip_code, ptyrun_source,
+# ptyrun_timeout, wine_run_timeout and lua_test() it uses, in a tree whose Luas are built from Debian's
 # sources by cmake/WindowsLua.cmake: it takes their targets lua<version>
 # and the facts those carry, MIME_VERSION, the zip targets zip_lua<version>
 # of cmake/WindowsZip.cmake and its DEBIAN_PYTHON, and UTIL_WINDOWS_COMMIT
@@ -21,10 +21,7 @@ add_custom_command(OUTPUT ${ptyrun}
   COMMAND cc -O2 -Wall -Wextra -o ${ptyrun} ${ptyrun_source} -lutil
   DEPENDS ${ptyrun_source})
 add_custom_target(host_ptyrun ALL DEPENDS ${ptyrun})
-# A Windows program on a terminal that still runs after this many seconds
-# is stopped (helpers/ptyrun.c): far longer than any takes, even on two
-# cores, and well within ctest's timeout, so that a retry has time to run.
-set(ptyrun_timeout 90)
+# Its time limit is ptyrun_timeout (tests/CMakeLists.txt).
 set(ptyrun_environment "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}")
 
 # wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
@@ -32,14 +29,27 @@ set(ptyrun_environment "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}")
 # wine_kit_no_console, wine_<host> and wine_rocks_<Lua>, below), with that
 # prefix's environment, its name (UTIL_WINDOWS_TEST, for its RETRY lines)
 # and then its own, through helpers/wine_run.sh, which minds the prefix's
-# server.
+# server. A WINEDLLOVERRIDES of its own comes after the prefix's, which it
+# does not replace: where both name a DLL, Wine takes the last.
 function(wine_test name prefix)
   cmake_parse_arguments(PARSE_ARGV 2 test "" "" "ENVIRONMENT;COMMAND")
   add_test(NAME ${name} COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_run.sh ${WINE_LOADER}
     ${test_COMMAND})
   get_property(env GLOBAL PROPERTY ${prefix}_environment)
+  set(own_overrides)
+  foreach(entry ${test_ENVIRONMENT})
+    if(entry MATCHES "^WINEDLLOVERRIDES=(.*)$")
+      set(own_overrides "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  if(own_overrides)
+    list(FILTER test_ENVIRONMENT EXCLUDE REGEX "^WINEDLLOVERRIDES=")
+    get_property(folder GLOBAL PROPERTY ${prefix}_folder)
+    get_property(prefix_override GLOBAL PROPERTY ${prefix}_override)
+    wine_environment(env ${folder} ${prefix_override} ${own_overrides})
+  endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${env};UTIL_WINDOWS_TEST=${name};${test_ENVIRONMENT}"
+    ENVIRONMENT "${env};UTIL_WINDOWS_TEST=${name};WINE_RUN_TIMEOUT=${wine_run_timeout};${test_ENVIRONMENT}"
     FIXTURES_REQUIRED ${prefix}
     SKIP_RETURN_CODE ${skip_code})
 endfunction()
@@ -64,6 +74,8 @@ function(add_wine_prefix prefix)
   endif()
   wine_environment(env ${folder} ${prefix_OVERRIDE})
   set_property(GLOBAL PROPERTY ${prefix}_environment "${env}")
+  set_property(GLOBAL PROPERTY ${prefix}_folder ${folder})
+  set_property(GLOBAL PROPERTY ${prefix}_override "${prefix_OVERRIDE}")
   set_property(GLOBAL APPEND PROPERTY wine_prefix_folders ${folder})
   set_property(GLOBAL APPEND PROPERTY wine_prefixes ${prefix})
   add_test(NAME ${prefix}.start

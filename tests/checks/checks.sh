@@ -1,6 +1,6 @@
 # checks.sh, sourced by the shell checks: their counts and closing line,
-# the reading of another program's closing line, and their one way of
-# running a step again.
+# the reading of another program's closing line, and their side of the one
+# seam for Wine's faults.
 #
 #   check WHAT COMMAND...   COMMAND's success passes WHAT; its failure fails
 #                           it, with a line "FAIL WHAT"
@@ -16,23 +16,16 @@
 #   sub_check COMMAND...    runs another check program: prints its lines
 #                           but its closing line, whose counts it adds in;
 #                           a program with no closing line fails once
-#   note_retry EVIDENCE     the RETRY line of a step run again, or of Wine
-#                           mended, on that evidence
 #   w PATH                  PATH as Windows programs under Wine see it,
 #                           through its Z: drive, the file system's root
 #                           (winepath would start Wine for each)
-#   retry TIMES EVIDENCE COMMAND...
-#                           runs COMMAND (both streams into $retry_output,
-#                           every attempt's into $retry_outputs, its status
-#                           into $retry_status), and again, up to TIMES more
-#                           times, while the function EVIDENCE, given
-#                           $retry_output, prints evidence that Wine itself
-#                           failed: a program that never started, never
-#                           what the module returned. Each retry prints
-#                           "RETRY <test>: <evidence>" on standard error,
-#                           apart from what COMMAND printed, and appends it to
-#                           $RETRY_LOG, which `make test` counts; RETRIES=0
-#                           turns retries off.
+#   wine_fault EVIDENCE     Wine itself failed, on that evidence (a program
+#                           that never started, never what the module
+#                           returned): says so in one line, "WINE FAULT
+#                           EVIDENCE", and ends with the code that
+#                           helpers/wine_run.sh reserves for that
+#                           ($WINE_FAULT_CODE), which decides whether to run
+#                           the test again; outside it, a failure
 checks_passed=0 checks_failed=0 checks_not_run=0
 check() {
   what=$1
@@ -70,25 +63,7 @@ sub_check() {
   checks_not_run=$((checks_not_run + $3))
 }
 w() { printf 'Z:%s' "$1" | tr / '\\'; }
-retry() {
-  retry_times=$1 retry_evidence=$2
-  shift 2
-  retry_tried=0 retry_outputs=
-  while :; do
-    retry_status=0
-    retry_output=$("$@" 2>&1) || retry_status=$?
-    retry_outputs="$retry_outputs$retry_output
-"
-    evidence=$("$retry_evidence" "$retry_output") || evidence=
-    if [ -z "$evidence" ] || [ "${RETRIES:-}" = 0 ] || [ "$retry_tried" -ge "$retry_times" ]; then
-      return 0
-    fi
-    retry_tried=$((retry_tried + 1))
-    note_retry "$evidence"
-  done
-}
-note_retry() {
-  line="RETRY ${UTIL_WINDOWS_TEST:-$(basename "$0")}: $1"
-  printf '%s\n' "$line" >&2
-  if [ -n "${RETRY_LOG:-}" ]; then printf '%s\n' "$line" >> "$RETRY_LOG"; fi
+wine_fault() {
+  echo "WINE FAULT $1"
+  exit "${WINE_FAULT_CODE:-1}"
 }

@@ -11,12 +11,12 @@ checks=$(dirname "$0")
 . "$checks/checks.sh"
 case $zip in *-rocks-lua*.zip)
   lua=${zip##*-rocks-lua}
-  exec /usr/bin/python3 "$checks/rocks_zip.py" "$zip" "$(dirname "$zip")/rocks/${lua%.zip}" ;;
+  exec "$DEBIAN_PYTHON" "$checks/rocks_zip.py" "$zip" "$(dirname "$zip")/rocks/${lua%.zip}" ;;
 esac
 out=$(
   case $zip in *-tests.zip) ;; *) sub_check sh "$checks/zip.sh" "$zip" ;; esac
-  sub_check /usr/bin/python3 "$checks/notices.py" "$zip" "$sources" "$tarballs" .
-  sub_check /usr/bin/python3 "$checks/texts.py" "$zip"
+  sub_check "$DEBIAN_PYTHON" "$checks/notices.py" "$zip" "$sources" "$tarballs" .
+  sub_check "$DEBIAN_PYTHON" "$checks/texts.py" "$zip"
   echo "$zip:"
   checks_done
 )

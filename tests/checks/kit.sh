@@ -96,20 +96,20 @@ run_kit() {
   echo "$status" > "$dir/status"
   cat "$dir/text"
 }
-# Wine, under load, now and then starts no lua.exe for run-tests.cmd, whose
-# cmd then says it "Can't recognize" it, or hangs before it starts anything
-# (ptyrun stops it after $PTYRUN_TIMEOUT seconds, with nothing on the
-# terminal): the kit never began, and only then is it run again.
-kit_never_started() {
-  if printf '%s\n' "$1" | grep -q "^util.windows .* test kit ("; then return 1; fi
-  if [ -z "$1" ] && [ "$(cat "$dir/status")" = 124 ]; then
-    echo "Wine started nothing in $PTYRUN_TIMEOUT s"
-    return 0
-  fi
-  printf '%s\n' "$1" | grep -m 1 "^Can't recognize '"
-}
-retry 2 kit_never_started run_kit
+run_kit > /dev/null
+# Wine's faults: under load it now and then starts no lua.exe for
+# run-tests.cmd, whose cmd then says it "Can't recognize" it, or hangs
+# before it starts anything (ptyrun stops it after $PTYRUN_TIMEOUT seconds,
+# with nothing on the terminal), and the kit never begins; or the kit's
+# driver ends on a fault of Wine's that it found, with its WINE FAULT line.
+text=$(cat "$dir/text")
 status=$(cat "$dir/status")
+if ! printf '%s\n' "$text" | grep -q "^util.windows .* test kit ("; then
+  if [ -z "$text" ] && [ "$status" = 124 ]; then wine_fault "Wine started nothing in $PTYRUN_TIMEOUT s"; fi
+  evidence=$(printf '%s\n' "$text" | grep -m 1 "^Can't recognize '") && wine_fault "$evidence"
+fi
+evidence=$(printf '%s\n' "$text" | sed -n 's/^WINE FAULT //p' | head -n 1)
+if [ -n "$evidence" ]; then wine_fault "the kit's driver: $evidence"; fi
 sed 's/^/  | /' "$dir/text"
 echo "exit code $status"
 

@@ -59,18 +59,16 @@ luarocks() {
   printf '%s\n' "$output" | tr -d '\r'
   return "$status"
 }
-# An install, judged on what all its attempts printed: under load, Wine
-# now and then fails to start the 7za that LuaRocks runs ("Failed
-# unpacking rock file"), and then the install is run again; what the first
-# attempt installed stays installed. The last attempt's output alone is
-# also in $scratch/last.
-unpacker_not_started() {
-  printf '%s\n' "$1" | grep -m 1 "^Error: Failed unpacking rock file" | sed 's/^/LuaRocks: /'
-}
+# An install, its output in $out and $scratch/last, its status in
+# $install_status. Under load, Wine now and then fails to start the 7za that
+# LuaRocks runs ("Failed unpacking rock file"): that is Wine's fault.
 install() {
-  retry 1 unpacker_not_started luarocks "$@"
-  printf '%s\n' "$retry_output" > "$scratch/last"
-  printf '%s' "$retry_outputs"
+  install_status=0
+  luarocks "$@" > "$scratch/last" 2>&1 || install_status=$?
+  if evidence=$(grep -m 1 "^Error: Failed unpacking rock file" "$scratch/last"); then
+    wine_fault "LuaRocks: $evidence"
+  fi
+  out=$(cat "$scratch/last")
 }
 # Lua in the tree's paths: `luarocks path` gives them as SET lines, which
 # LuaRocks 3.8 prints as SET NAME=VALUE, and 3.13 as SET "NAME=VALUE".
@@ -87,7 +85,7 @@ in_tree() {  # CHUNK: runs it in the user's Lua with the tree's paths
     tr -d '\r'
 }
 
-out=$(install --only-server="$(w "$server")" install util-windows)
+install --only-server="$(w "$server")" install util-windows
 printf "%s\n" "$out"
 says() { printf "%s\n" "$out" | grep -q "$1"; }
 check "util-windows installed" says "^util-windows .* is now installed"
@@ -144,7 +142,7 @@ fi
 # hold a rockspec.
 (cd "$scratch/packed" && luarocks pack util-windows) | tail -n 1
 rock=$(ls "$scratch"/packed/*.rock 2>/dev/null | head -n 1)
-if [ -n "$rock" ] && /usr/bin/python3 -c 'import sys, zipfile
+if [ -n "$rock" ] && "$DEBIAN_PYTHON" -c 'import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1]); names = z.namelist()
 assert any(n.endswith(".rockspec") for n in names), "no rockspec in the packed rock"
 sys.stdout.buffer.write(z.read("lib/util/windows.dll"))' "$rock" > "$scratch/packed.dll"; then
@@ -162,12 +160,12 @@ entries=$(cd "$scratch/later-rock" && find . -type f ! -name rock_manifest ! -na
   sed 's|^\./||' | while read -r f; do printf '%s=%s\n' "$f" "$scratch/later-rock/$f"; done)
 later_rock=$scratch/later/$(basename "$ours" | sed "s/$socket-1/$socket-2/")
 # shellcheck disable=SC2086
-env -u LUA_INIT /usr/bin/python3 "$source_dir/tools/make_rock.py" "$later_rock" "$source_dir" \
+env -u LUA_INIT "$DEBIAN_PYTHON" "$source_dir/tools/make_rock.py" "$later_rock" "$source_dir" \
   luasocket-$socket-2.rockspec="$scratch/later-rock/luasocket-$socket-2.rockspec" $entries
 # Debian's own luarocks-admin, with none of the Windows LuaRocks' settings.
 env -u LUA_INIT -u LUA_PATH -u LUA_CPATH -u LUAROCKS_CONFIG sh "$source_dir/tools/make_manifest.sh" \
   "$scratch/later" "$version"
-out=$(install --only-server="$(w "$scratch/later")" install luasocket)
+install --only-server="$(w "$scratch/later")" install luasocket
 printf "%s\n" "$out" | tail -n 2
 check "the user's LuaSocket installed" says "^luasocket $socket-2 is now installed"
 check "the user's LuaSocket, with no conflict: $(cat "$scratch/last")" \
@@ -196,7 +194,9 @@ if [ -n "$wrong" ]; then
   for rock in util-windows luasocket $(cd "$wrong" && ls ./*.rock); do
     name=${rock#./}
     case $rock in ./*) rock=$(w "$wrong/$name") ;; esac
-    out=$(install --only-server="$(w "$wrong")" install "$rock"; echo "exit $retry_status")
+    install --only-server="$(w "$wrong")" install "$rock"
+    out="$out
+exit $install_status"
     printf "%s\n" "$out"
     after=$(cd "$scratch/wrong" && find . -type f | sort)
     check "another Lua's $name is refused at install" says "^exit [1-9]"

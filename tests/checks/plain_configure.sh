@@ -11,9 +11,10 @@ if ! { cmake -S "$source_dir" -B "$scratch/build" > "$scratch/log" 2>&1 &&
     cmake --build "$scratch/build" -j 4 >> "$scratch/log" 2>&1; }; then
   cat "$scratch/log"; fail "a plain configure and build"; checks_done
 fi
+cmake -N -LA "$scratch/build" > "$scratch/cache" 2>&1
 for tool in GTest benchmark VALGRIND luarocks LUA51_C_LIBRARY; do
   check "a plain configure looks for no $tool" sh -c '! grep -qi "^$1" "$2"' - "$tool" \
-    "$scratch/build/CMakeCache.txt"
+    "$scratch/cache"
 done
 targets=$(cmake --build "$scratch/build" --target help | sed -n 's/^\.\.\. //p' | sort | tr '\n' ' ')
 echo "targets: $targets"

@@ -36,7 +36,7 @@ strip util-windows-scm-1.rockspec > "$scratch/scm" && strip "$release" > "$scrat
 check "$release is the scm rockspec, but for its version" diff "$scratch/scm" "$scratch/release"
 for rock in $rocks; do
   lua=$(basename "$(dirname "$rock")")
-  /usr/bin/python3 -c 'import sys, zipfile
+  "$DEBIAN_PYTHON" -c 'import sys, zipfile
 sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))' "$rock" "$release" \
     > "$scratch/rock" || true
   check "$(basename "$rock") for Lua $lua depends on \"lua ~> $lua\"" \

@@ -17,8 +17,9 @@ trap 'rm -rf "$scratch"' EXIT
 rm -f "$other"/dist/*.zip "$other"/dist/rocks/*/*.rock
 # The tree's own generator, whose link lines give the test programs their
 # import order; OTHER made with another is made anew.
-generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$build/CMakeCache.txt")
-if [ -f "$other/CMakeCache.txt" ] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=$generator" "$other/CMakeCache.txt"; then
+generator() { cmake -D TREE="$1" -D NAME=CMAKE_GENERATOR -P "$source_dir/tools/tree_value.cmake"; }
+generator=$(generator "$build")
+if [ -f "$other/CMakeCache.txt" ] && [ "$(generator "$other")" != "$generator" ]; then
   rm -rf "$other" && mkdir -p "$other"
 fi
 if ! { cmake -G "$generator" -S "$source_dir" -B "$other" -DCMAKE_TOOLCHAIN_FILE="$source_dir/$toolchain" \

@@ -1,9 +1,9 @@
 #!/bin/sh
 # retries.sh LOG
-# The last lines of `make test`: how many steps its tests ran again, each
-# on evidence that Wine itself failed (the RETRY lines that
-# tests/lua/testing.lua and tests/checks/checks.sh append to LOG), and
-# which; or that there were none.
+# The last lines of `make test`: how many times a test ran again, each on
+# evidence that Wine itself failed (the RETRY lines that
+# tests/helpers/wine_run.sh appends to LOG), and which; or that there were
+# none.
 log=$1
 if [ "${RETRIES:-}" = 0 ]; then
   echo "== retries: none, since RETRIES=0 turned them off"

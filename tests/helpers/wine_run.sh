@@ -1,25 +1,32 @@
 #!/bin/sh
 # wine_run.sh WINE COMMAND...
 # Runs a Windows test's COMMAND in the Wine prefix $WINEPREFIX, whose one
-# persistent wineserver wine_start.sh started for the whole run. Now and
-# then that server crashes: Debian 12's wineserver (Wine 8.0) follows a
-# null pointer in wake_up, called from its console code while it releases
-# the handles of a process that has ended (four core dumps, one stack from
-# the ended thread down), and writes "wineserver crashed, please enable
-# coredumps (ulimit -c unlimited) and restart." to its log. A program that
-# was talking to it then hangs or fails, and the next one starts a server
-# of its own, in whatever mount namespace it runs in. So:
-# - a server that has ended before COMMAND starts is started anew, here,
-#   outside any test's namespace, and that counts as a retry (RETRIES=0
-#   turns this off too);
-# - where COMMAND fails and the server that ran when it began has ended,
-#   that is Wine's failure, not the module's: the server is started anew
-#   and COMMAND runs again (tests/checks/checks.sh's retry, with its RETRY
-#   line).
-# Either way the server starts as at the start of the run, services and
-# all (helpers/wine_server.sh), once any server that a test's program
-# started inside the test's own mount namespace is stopped; and its RETRY
-# line gives the last thing our server wrote to its log, if anything.
+# persistent wineserver wine_start.sh started for the whole run; and is the
+# one seam for Wine's own faults, the only code that runs a test again.
+#
+# A test that finds evidence that Wine itself failed (a program that never
+# started, no console, a file still held; never what the module returned)
+# says so in one line, "WINE FAULT <evidence>", and exits with the code
+# reserved for that, which this names in WINE_FAULT_CODE for the tests
+# (testing.wine_failed, checks.sh's wine_fault). Then, or where COMMAND
+# fails and the server that ran when it began has ended, COMMAND runs once
+# more, after a line "RETRY <test>: <evidence>" on standard error and in
+# $RETRY_LOG, which `make test` counts; RETRIES=0 turns that off. A test
+# that Wine failed and that does not run again fails, with the evidence.
+#
+# Now and then that server crashes: Debian 12's wineserver (Wine 8.0)
+# follows a null pointer in wake_up, called from its console code while it
+# releases the handles of a process that has ended (four core dumps, one
+# stack from the ended thread down), and writes "wineserver crashed, please
+# enable coredumps (ulimit -c unlimited) and restart." to its log. A program
+# that was talking to it then hangs or fails, and the next one starts a
+# server of its own, in whatever mount namespace it runs in. So a server
+# that has ended before COMMAND starts, or before it runs again, is started
+# anew, here, outside any test's namespace, as at the start of the run,
+# services and all (helpers/wine_server.sh), once any server that a test's
+# program started inside the test's own mount namespace is stopped; the
+# first counts as a retry too, and each RETRY line gives the last thing our
+# server wrote to its log, if anything.
 # COMMAND runs with the address space laid out without randomization
 # (setarch -R), which its Wine programs inherit. Debian's Wine has no
 # preloader to reserve the low address space, and its loader is a fixed
@@ -29,12 +36,12 @@
 # must go. WINEDEBUG=+process then shows "err:virtual:virtual_alloc_first_teb
 # wine: failed to map the shared user data: c0000018", and the program never
 # starts.
-# A program that talks to an ended server hangs: COMMAND is stopped after
-# $WINE_TEST_TIMEOUT seconds (180 by default, less than half of ctest's
-# timeout, so that a retry has time to run), which then counts as its
-# failure. Exits with COMMAND's status, and prints what it printed.
+# A program that talks to an ended server hangs: each run of COMMAND is
+# stopped after $WINE_RUN_TIMEOUT seconds (tests/CMakeLists.txt derives it
+# from ctest's limit, less than half of that, so that a second run has
+# time), which then counts as its failure. Exits with COMMAND's status, and
+# prints what it printed.
 set -u
-. "$(dirname "$0")/../checks/checks.sh"
 . "$(dirname "$0")/wine_server.sh"
 wine=$1
 shift
@@ -54,20 +61,48 @@ server_said() {
   if [ -n "$said" ]; then printf '; it said "%s"' "$said"; fi
 }
 
+WINE_FAULT_CODE=75
+export WINE_FAULT_CODE
+test_name=${UTIL_WINDOWS_TEST:-$*}
+note_retry() {
+  line="RETRY $test_name: $1"
+  printf '%s\n' "$line" >&2
+  if [ -n "${RETRY_LOG:-}" ]; then printf '%s\n' "$line" >> "$RETRY_LOG"; fi
+}
 pid=$(server_pid)
 if [ -z "$pid" ] && [ "${RETRIES:-}" != 0 ]; then
   note_retry "the prefix's wineserver had ended before the test$(server_said)$(stop_strays); started anew"
   start_wine_server "$wine"
   pid=$(server_pid)
 fi
-server_ended() {
-  if [ "$retry_status" = 0 ] || [ "$retry_status" = 77 ] || kill -0 "${pid:-0}" 2>/dev/null; then
-    return 1
+# One run of COMMAND: its output in $output, its status in $status; then
+# the evidence, if any, that Wine failed it in $evidence.
+run_once() {
+  status=0
+  output=$(setarch -R timeout -k 5 "$WINE_RUN_TIMEOUT" "$@" 2>&1) || status=$?
+  evidence=
+  if [ "$status" = "$WINE_FAULT_CODE" ]; then
+    evidence=$(printf '%s\n' "$output" | sed -n 's/^WINE FAULT //p' | head -n 1)
+  elif [ "$status" != 0 ] && [ "$status" != 77 ] && ! kill -0 "${pid:-0}" 2>/dev/null; then
+    evidence="the prefix's wineserver (pid $pid) ended during the test, which exited with $status$(server_said)$(stop_strays)"
   fi
-  echo "the prefix's wineserver (pid $pid) ended during the test, which exited with $retry_status$(server_said)$(stop_strays)"
-  start_wine_server "$wine"
-  pid=$(server_pid)
 }
-retry 1 server_ended setarch -R timeout -k 5 "${WINE_TEST_TIMEOUT:-180}" "$@"
-printf '%s' "$retry_outputs"
-exit "$retry_status"
+run_once "$@"
+runs=1
+if [ -n "$evidence" ] && [ "${RETRIES:-}" != 0 ]; then
+  runs=2
+  printf '%s\n' "$output"
+  note_retry "$evidence"
+  if ! kill -0 "${pid:-0}" 2>/dev/null; then
+    start_wine_server "$wine"
+    pid=$(server_pid)
+  fi
+  run_once "$@"
+fi
+printf '%s\n' "$output"
+if [ "$status" = "$WINE_FAULT_CODE" ]; then
+  if [ "$runs" = 2 ]; then why="in both runs"; else why="and RETRIES=0 kept it from a second run"; fi
+  echo "FAIL Wine itself failed the test, $why: $evidence"
+  exit 1
+fi
+exit "$status"

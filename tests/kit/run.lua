@@ -131,6 +131,10 @@ end
 -- fails once, and the rest of its planned checks count as not run, so that
 -- the total stays that of a whole run.
 local function add_report(name, text, count)
+  -- A script that Wine failed ends the whole run as Wine's fault, under
+  -- Wine (testing.wine_failed).
+  local wine_fault = t.wine_fault_in(text)
+  t.wine_failed(wine_fault and (name .. ": " .. wine_fault))
   for line in text:gmatch("[^\n]+") do
     if line:match("^FAIL") or line:match("^NOT RUN") then
       print(line)

@@ -12,16 +12,16 @@ local child = t.interpreter .. " " .. t.quote(t.dir .. "/console_child.lua") .. 
 local function run(how)
   os.remove(report)
   local output = how()
-  return t.read_file(report), output
+  local reported = t.read_file(report)
+  t.wine_failed(t.never_started(reported))
+  return reported, output
 end
-local reported = t.retry(2, function() return run(function() t.execute(child .. " > " .. t.quote(out)) end) end,
-  t.never_started)
+local reported = run(function() t.execute(child .. " > " .. t.quote(out)) end)
 t.equal("to a file", reported, failures)
 t.equal("the file stays empty", t.read_file(out), "")
 
 local piped
-reported, piped = t.retry(2, function() return run(function() return t.output_of(child) end) end,
-  t.never_started)
+reported, piped = run(function() return t.output_of(child) end)
 t.equal("to a pipe", reported, failures)
 t.equal("the pipe stays empty", piped, "")
 

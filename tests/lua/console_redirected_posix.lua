@@ -11,35 +11,30 @@ local scratch = os.tmpname()
 local failures = "started\nnil|GetConsoleScreenBufferInfo: 6|nil|SetConsoleTextAttribute: 6\n"
 
 local function run(redirect)
-  return t.retry(2, function()
-    os.execute(child .. " " .. redirect .. " 2>" .. scratch .. ".err")
-    return t.read_file(scratch .. ".err")
-  end, t.never_started)
+  os.execute(child .. " " .. redirect .. " 2>" .. scratch .. ".err")
+  local text = t.read_file(scratch .. ".err")
+  t.wine_failed(t.never_started(text))
+  return text
 end
 t.equal("to /dev/null", run(">/dev/null"), failures)
 -- Closed: no standard output at all; the null handle fails one step later.
 t.equal("closed", run(">&-"), failures)
 
--- One of the two on a terminal, the other redirected; the child reports
--- into a file of its own. Under Wine the child starts through the console
--- probe (testing.through_probe), which must find a console where standard
--- output is the terminal.
-local function on_terminal(redirect)
+-- One of the two on a terminal, the other redirected; the child, started by
+-- COMMAND, reports into a file of its own. Where standard output is the
+-- terminal, the child starts through the console probe (testing.child),
+-- which must find a console there under Wine.
+local function on_terminal(command, redirect)
   local report = scratch .. ".report"
-  local command, probe = t.through_probe(child)
   t.output_of(ptyrun .. " sh -c 'exec " .. command .. " " .. report .. " " .. redirect .. "'")
   local text = t.read_file(report)
   os.remove(report)
-  return text, probe
-end
-t.equal("only standard error on a terminal", (t.retry(2, function()
-  local text, probe = on_terminal(">" .. scratch)
-  if probe then os.remove(probe) end
+  t.wine_failed(t.never_started(text))
   return text
-end, t.never_started)), failures)
+end
+t.equal("only standard error on a terminal", on_terminal(child, ">" .. scratch), failures)
 t.equal("the file stays empty with standard error on a terminal", t.read_file(scratch), "")
-local report = t.retry(2, function() return on_terminal("2>" .. scratch .. ".err") end,
-  function(text, probe) return t.probe_failed(probe) or t.never_started(text) end)
+local report = t.child(child, function(command) return on_terminal(command, "2>" .. scratch .. ".err") end)
 t.check("only standard output on a terminal", report:match("^started\n%d+|nil|true|nil\n$") ~= nil,
   report)
 

@@ -9,24 +9,25 @@
 -- Wine's console renders colours its own way (only changes, no reverse video
 -- or underline), so the bytes are not pinned here.
 -- arg[1] is the Windows interpreter command, run under ptyrun, through
--- the console probe (testing.through_probe).
+-- the console probe (testing.child).
 local t = require "testing"
 local ptyrun = os.getenv("PTYRUN") or t.skip("PTYRUN names no pseudo-terminal driver")
+if not t.wine then t.skip("a console of Wine's own, on a terminal: under Wine alone") end
 if not os.getenv("CONSOLE_PROBE") then t.skip("CONSOLE_PROBE names no console probe") end
 
 local function run_child(mode)
   local report = os.tmpname()
-  local command, probe = t.through_probe(arg[1])
-  local output = t.output_of(ptyrun .. " " .. command .. " " .. t.dir .. "/console_wine_child.lua "
-    .. report .. " " .. mode)
+  local output = t.child(arg[1], function(command)
+    return t.output_of(ptyrun .. " " .. command .. " " .. t.dir .. "/console_wine_child.lua "
+      .. report .. " " .. mode)
+  end)
   local cells = t.read_file(report)
   os.remove(report)
-  return cells, output, probe
+  return cells, output
 end
 
 for _, mode in ipairs { "no", "line", "full" } do
-  local cells, output = t.retry(2, function() return run_child(mode) end,
-    function(_, _, probe) return t.probe_failed(probe) end)
+  local cells, output = run_child(mode)
   t.equal(mode .. ": cells read back", cells, "7 30 30 true\n")
 
   -- Wine hides and shows the cursor around each write.

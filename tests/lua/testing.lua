@@ -7,6 +7,12 @@ local planned
 -- one stream in order says otherwise.
 testing.output = io.stderr
 testing.windows = package.config:sub(1, 1) == "\\"
+-- Whether the Windows side is Wine: the one place that decides it. Wine
+-- hands its programs the Linux environment, WINEPREFIX included, and every
+-- Windows test here runs in a prefix of its own, named there.
+testing.wine = os.getenv("WINEPREFIX") ~= nil
+-- A Linux path as a Windows program under Wine sees it, on its Z: drive.
+function testing.wine_path(path) return "Z:" .. path end
 -- windows.version as the tests expect it, from their one value of it.
 testing.module_version = os.getenv("MODULE_VERSION") or "(MODULE_VERSION is not set)"
 
@@ -120,43 +126,29 @@ function testing.execute(command)
   local status = os.execute(shell_line(command))
   return status == 0 or status == true
 end
--- Waits about that many seconds, without starting a program.
-local function pause(seconds)
-  local start = os.clock()
-  repeat until os.clock() - start >= seconds
-end
 
--- Wine, under load, now and then fails a step itself: it never starts a
--- program, or still holds a file of one that has ended. retry(times,
--- attempt, wine_failed) calls attempt(), and again, up to `times` more
--- times, while wine_failed(...), given attempt()'s results, returns the
--- evidence of that: a text, which must come from outside the module under
--- test. Each retry prints "RETRY <test>: <evidence>", and appends it to the
--- file $RETRY_LOG, which `make test` counts. RETRIES=0 turns retries off.
--- Returns attempt()'s last results.
-local retries_on = os.getenv("RETRIES") ~= "0"
-local test_name = os.getenv("UTIL_WINDOWS_TEST") or (arg and arg[0] or "?"):match("[^/\\]*$")
-local unpack = table.unpack or unpack
-local function pack(...) return { n = select("#", ...), ... } end
-function testing.retry(times, attempt, wine_failed)
-  local results
-  for tried = 0, times do
-    results = pack(attempt())
-    local evidence = wine_failed(unpack(results, 1, results.n))
-    if not evidence or not retries_on or tried == times then break end
-    local line = "RETRY " .. test_name .. ": " .. evidence
-    testing.output:write(line, "\n")
-    local path = os.getenv("RETRY_LOG")
-    -- A Windows program under Wine sees the Linux file system as Z:.
-    if path and testing.windows and path:sub(1, 1) == "/" then path = "Z:" .. path end
-    local log = path and io.open(path, "a")
-    if log then
-      log:write(line, "\n")
-      log:close()
-    end
-    pause(0.2)
-  end
-  return unpack(results, 1, results.n)
+-- Wine, under load, now and then fails a step itself: it starts no
+-- program, starts one without its console, or still holds a file of one
+-- that has ended. wine_failed(evidence), given the evidence of that (a
+-- text, which must come from outside the module under test) or nil, is
+-- this side of the one seam for such faults. Behind helpers/wine_run.sh,
+-- which every Windows test passes through and which names the code it
+-- reserves for them in WINE_FAULT_CODE, it says so in one line, "WINE FAULT
+-- <evidence>", and ends the test with that code; wine_run.sh then decides
+-- whether to run the test again. Elsewhere it does nothing: what then
+-- follows fails as any fault does.
+local wine_fault_code = tonumber(os.getenv("WINE_FAULT_CODE"))
+function testing.wine_failed(evidence)
+  if not evidence or not wine_fault_code then return end
+  io.stdout:write("WINE FAULT ", evidence, "\n")
+  io.stdout:flush()
+  testing.remove_scratch()
+  os.exit(wine_fault_code)
+end
+-- The evidence in a report of a test it ran (the test kit's scripts), or
+-- nil: its WINE FAULT line.
+function testing.wine_fault_in(text)
+  return ("\n" .. text):match("\nWINE FAULT ([^\n]*)")
 end
 
 -- The evidence that a child whose report begins with a line written before
@@ -170,39 +162,30 @@ end
 -- What the command writes on standard output, without the last newline.
 -- Wine, under load, now and then starts no shell (io.popen gives nil), or
 -- cmd starts no program of the line, though it is there, and says it
--- "Can't recognize" it: only then is the command run again.
+-- "Can't recognize" it: that is Wine's fault.
 function testing.output_of(command)
-  local text, why = testing.retry(4, function()
-    local pipe, why = io.popen(shell_line(command))
-    if not pipe then return nil, why end
-    local text = pipe:read("*a")
-    pipe:close()
-    return (text:gsub("\r\n", "\n"):gsub("\n$", ""))
-  end, function(text, why)
-    if not text then return "the shell never started for " .. command .. ": " .. tostring(why) end
-    return testing.windows and text:match("^Can't recognize '[^\n]*") or nil
-  end)
-  if not text then error("could not run " .. command .. ": " .. tostring(why)) end
+  local pipe, why = io.popen(shell_line(command))
+  if not pipe then
+    testing.wine_failed("the shell never started for " .. command .. ": " .. tostring(why))
+    error("could not run " .. command .. ": " .. tostring(why))
+  end
+  local text = pipe:read("*a")
+  pipe:close()
+  text = text:gsub("\r\n", "\n"):gsub("\n$", "")
+  testing.wine_failed(testing.windows and text:match("^Can't recognize '[^\n]*") or nil)
   return text
 end
 
--- Under Wine (CONSOLE_PROBE set), a child that needs a console starts
--- through console_probe, which says whether the child got one: Wine, under
--- load, now and then starts a program on a terminal without its console,
--- or starts none. through_probe(command) gives a CHILD script's command
--- ("wine <interpreter> ...") with the probe put before the interpreter, and
--- the file the probe reports into; elsewhere the command as it is.
--- probe_failed(file) gives the evidence that Wine failed, or nil.
+-- child(command, run): run(command), for a CHILD script's command of the
+-- interpreter under test ("wine <interpreter> ..."), and its results. Under
+-- Wine (CONSOLE_PROBE set) the command starts the child through
+-- console_probe, put before the interpreter, which says whether the child
+-- got a console: Wine, under load, now and then starts a program on a
+-- terminal without its console, or starts none, and what the probe says of
+-- that ends the test as Wine's fault. Elsewhere run gets the command as it
+-- is.
 local probe_program = os.getenv("CONSOLE_PROBE")
-function testing.through_probe(command)
-  if not probe_program then return command, nil end
-  local probe = os.tmpname()
-  return (command:gsub("^(%S+) ", function(wine)
-    return wine .. " " .. probe_program .. " Z:" .. probe .. " "
-  end, 1)), probe
-end
-function testing.probe_failed(probe)
-  if not probe then return nil end
+local function probe_failed(probe)
   local said = testing.read_file(probe)
   os.remove(probe)
   local console, rest = said:match("^([^\n]*)\n?(.*)$")
@@ -214,6 +197,17 @@ function testing.probe_failed(probe)
     return "the child ended with Wine's loader status 0x" .. status
   end
   return nil
+end
+local unpack = table.unpack or unpack
+local function pack(...) return { n = select("#", ...), ... } end
+function testing.child(command, run)
+  if not probe_program then return run(command) end
+  local probe = os.tmpname()
+  local results = pack(run((command:gsub("^(%S+) ", function(wine)
+    return wine .. " " .. probe_program .. " " .. testing.wine_path(probe) .. " "
+  end, 1))))
+  testing.wine_failed(probe_failed(probe))
+  return unpack(results, 1, results.n)
 end
 
 -- A fresh scratch file's name. On Windows os.tmpname() names a file in the
@@ -249,28 +243,24 @@ function testing.scratch_folder()
   end
   return scratch_folder
 end
--- Removes a folder and all in it. A program that has just ended may still
--- hold its files for a moment, as Wine ends processes asynchronously: while
--- the folder is still there, the removal is tried again, for up to about
--- five seconds. Whether it is there is asked of io.open, which fails on a
--- folder with errno 13 and on nothing with 2, and so starts no further
--- program.
+-- Removes a folder and all in it. Whether it is gone is asked of io.open,
+-- which fails on a folder with errno 13 and on nothing with 2, and so
+-- starts no further program. A program that has just ended may still hold
+-- its files for a moment, as Wine ends processes asynchronously: a folder
+-- still there is Wine's fault.
 function testing.remove_folder(folder)
-  local function gone()
-    local file, _, code = io.open(folder, "rb")
-    if file then file:close() end
-    return code == 2
-  end
-  return testing.retry(20, function()
-    testing.execute("rmdir /s /q " .. testing.quote(folder) .. " 2>nul")
-    return gone()
-  end, function(removed) return not removed and ("a file in " .. folder .. " is still held") end)
+  testing.execute("rmdir /s /q " .. testing.quote(folder) .. " 2>nul")
+  local file, _, code = io.open(folder, "rb")
+  if file then file:close() end
+  if code ~= 2 then testing.wine_failed("a file in " .. folder .. " is still held") end
+  return code == 2
 end
 
 function testing.remove_scratch()
+  local folder = scratch_folder
   if marker then marker:close() end
-  if scratch_folder then testing.remove_folder(scratch_folder) end
   scratch_folder, marker = nil, nil
+  if folder then testing.remove_folder(folder) end
 end
 
 -- Removes the scratch folders in the folder `temp` that earlier runs left,

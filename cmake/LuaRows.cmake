@@ -1,0 +1,50 @@
+# The rows of cmake/WindowsLuas.cmake, read here alone, by CMake itself, for
+# every tree (cmake/LuaVersions.cmake) and for the Makefile
+# (tools/row_facts.cmake). windows_lua() checks a row and records it: the
+# global property LUA_ROWS lists the rows' versions in order, and
+# LUA_ROW_<version>_<KEY> holds each of its values, for the KEYs SOURCE,
+# TARBALL, SHA256, DLL, DEBIAN_MAKE, DEBIAN_PATHS, HOSTS, WINDOWS_HOSTS and
+# FLAGS (empty where the row gives none).
+#
+# windows_lua(VERSION SOURCE PACKAGE | TARBALL FILE SHA256 SUM, DLL FILE
+#   HOSTS INTERPRETER... [WINDOWS_HOSTS ucrt|vc8...] [FLAGS FLAG...]
+#   [DEBIAN_MAKE PATCH DEBIAN_PATHS PATCH]): what each is, the rows' file
+# says; a SOURCE names its two patches, and a TARBALL none.
+set(lua_row_values SOURCE TARBALL SHA256 DLL DEBIAN_MAKE DEBIAN_PATHS)
+set(lua_row_lists HOSTS WINDOWS_HOSTS FLAGS)
+function(windows_lua version)
+  cmake_parse_arguments(PARSE_ARGV 1 row "" "${lua_row_values}" "${lua_row_lists}")
+  set(debian_row FALSE)
+  if(row_SOURCE AND row_DEBIAN_MAKE AND row_DEBIAN_PATHS AND NOT row_TARBALL)
+    set(debian_row TRUE)
+  endif()
+  set(tarball_row FALSE)
+  if(row_TARBALL AND row_SHA256 AND NOT row_SOURCE AND NOT row_DEBIAN_MAKE
+     AND NOT row_DEBIAN_PATHS)
+    set(tarball_row TRUE)
+  endif()
+  set(other_hosts ${row_WINDOWS_HOSTS})
+  list(REMOVE_ITEM other_hosts ucrt vc8)
+  if(NOT version MATCHES "^[0-9]+\\.[0-9]+$" OR row_UNPARSED_ARGUMENTS OR NOT row_DLL
+     OR NOT row_HOSTS OR other_hosts OR NOT (debian_row OR tarball_row))
+    message(FATAL_ERROR "windows_lua(${version} ${ARGN}): a row is VERSION, then SOURCE "
+      "<package> or TARBALL <file> SHA256 <sum>, then DLL <file> HOSTS <interpreter>... "
+      "[WINDOWS_HOSTS ucrt|vc8...] [FLAGS <flag>...], and for a SOURCE DEBIAN_MAKE <patch> "
+      "DEBIAN_PATHS <patch>")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY LUA_ROWS ${version})
+  foreach(key ${lua_row_values} ${lua_row_lists})
+    set_property(GLOBAL PROPERTY LUA_ROW_${version}_${key} "${row_${key}}")
+  endforeach()
+endfunction()
+
+get_property(lua_rows_read GLOBAL PROPERTY LUA_ROWS SET)
+if(NOT lua_rows_read)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsLuas.cmake)
+endif()
+
+# lua_row(VERSION KEY OUT): a value of the row of VERSION.
+function(lua_row version key out)
+  get_property(value GLOBAL PROPERTY LUA_ROW_${version}_${key})
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
