@@ -104,6 +104,8 @@ function(add_windows_rocks version)
     DEPENDS ${module_rock} ${socket_rock} ${PROJECT_SOURCE_DIR}/tools/make_manifest.sh
     VERBATIM)
   add_custom_target(rocks_lua${version} ALL DEPENDS ${server}/manifest)
+  dist_output(${module_rock})
+  dist_output(${socket_rock})
   add_dependencies(dist rocks_lua${version})
   set_target_properties(rocks_lua${version} PROPERTIES SERVER ${server}
     ROCKS "${module_rock};${socket_rock}")

@@ -58,6 +58,44 @@ endfunction()
 
 # `dist`: every zip of the tree, and the test kits.
 add_custom_target(dist)
+
+# dist/ holds what this configuration makes, and nothing else, so that a
+# tree built again after a change (a version, an arch's rock name, a row
+# gone) tests exactly what a clean one would. Each zip, kit and rock is
+# named with dist_output(FILE); once the tree is configured, every other
+# zip in dist/ and rock in dist/rocks/<Lua>/ is removed, with its folder's
+# manifest, which is then made anew, and every folder of a Lua no longer
+# built.
+function(dist_output file)
+  set_property(GLOBAL APPEND PROPERTY DIST_OUTPUTS ${file})
+endfunction()
+function(remove_stale_dist)
+  get_property(made GLOBAL PROPERTY DIST_OUTPUTS)
+  set(dist ${CMAKE_BINARY_DIR}/dist)
+  file(GLOB found ${dist}/*.zip ${dist}/rocks/*/*.rock)
+  foreach(file ${found})
+    if(NOT file IN_LIST made)
+      get_filename_component(folder ${file} DIRECTORY)
+      message(STATUS "Removed ${file}, which this tree no longer makes")
+      file(REMOVE ${file} ${folder}/manifest)
+    endif()
+  endforeach()
+  file(GLOB folders LIST_DIRECTORIES true ${dist}/rocks/*)
+  foreach(folder ${folders})
+    set(in_folder FALSE)
+    foreach(file ${made})
+      get_filename_component(file_folder ${file} DIRECTORY)
+      if(file_folder STREQUAL folder)
+        set(in_folder TRUE)
+      endif()
+    endforeach()
+    if(IS_DIRECTORY ${folder} AND NOT in_folder)
+      message(STATUS "Removed ${folder}, a rocks folder that this tree no longer makes")
+      file(REMOVE_RECURSE ${folder})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL remove_stale_dist)
 function(add_windows_zip target LUA_VERSION module mime)
   set(package_folder util-windows-${PROJECT_VERSION}-lua${LUA_VERSION}-${ARCH})
   set(out ${CMAKE_BINARY_DIR}/packaging/lua${LUA_VERSION})
@@ -81,6 +119,7 @@ function(add_windows_zip target LUA_VERSION module mime)
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${zip_file})
   add_dependencies(dist ${target})
+  dist_output(${zip_file})
   set_target_properties(${target} PROPERTIES LUA_VERSION ${LUA_VERSION} LUA_DLL ${LUA_DLL}
     PACKAGE_FOLDER ${package_folder}
     ZIP_FILE ${zip_file} ENTRIES "${entries}" README ${out}/README.txt

@@ -572,6 +572,7 @@ ${host_list}  },
     VERBATIM)
   add_custom_target(kit_zip_lua${version} ALL DEPENDS ${kit_zip})
   add_dependencies(dist kit_zip_lua${version})
+  dist_output(${kit_zip})
   list(LENGTH hosts host_count)
   set(scenarios console)
   if(version STREQUAL first_lua)

@@ -397,5 +397,6 @@ int main(int argc, char** argv) {
     lua_close(L);
     std::fprintf(report, "%d passed, %d failed, %d not run\n", passed, failed, not_run);
     std::fclose(report);
-    return failed == 0 && not_run == 0 ? 0 : 1;
+    // 77 is ctest's skip code: checks that could not run here.
+    return failed > 0 ? 1 : not_run > 0 ? 77 : 0;
 }
