@@ -3,9 +3,9 @@
 # its versions, read here alone: LUASOCKET_VERSION, its release (3.1.0), as
 # the zip's README and the rocks name it; MIME_VERSION and SOCKET_VERSION,
 # the texts its mime.core and socket.core report, which the tests expect.
-# add_mime_core(TARGET SOURCE FOLDER): its MIME core, built from the folder
-# SOURCE as FOLDER/mime/core.dll (core.so), where require "mime.core" finds
-# it with FOLDER/?.dll on the C path; the caller gives it its Lua.
+# LUASOCKET_MIME_SOURCES are the sources of its MIME core, mime.core, and
+# LUASOCKET_SOCKET_SOURCES those of socket.core as its rockspec builds it
+# for mingw32 (add_lua_c_module() builds each).
 include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
 
 macro(luasocket_source out)
@@ -16,11 +16,11 @@ macro(luasocket_source out)
   string(REGEX REPLACE ".*\"(.*)\".*" "\\1" MIME_VERSION "${line}")
   file(STRINGS "${${out}}/src/luasocket.h" line REGEX "define LUASOCKET_VERSION")
   string(REGEX REPLACE ".*\"(.*)\".*" "\\1" SOCKET_VERSION "${line}")
+  set(LUASOCKET_MIME_SOURCES "${${out}}/src/mime.c" "${${out}}/src/compat.c")
+  set(LUASOCKET_SOCKET_SOURCES)
+  foreach(source luasocket timeout buffer io auxiliar options inet except select tcp udp
+      compat wsocket)
+    list(APPEND LUASOCKET_SOCKET_SOURCES "${${out}}/src/${source}.c")
+  endforeach()
 endmacro()
 
-function(add_mime_core target source folder)
-  add_library(${target} MODULE "${source}/src/mime.c" "${source}/src/compat.c")
-  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME core
-    LIBRARY_OUTPUT_DIRECTORY "${folder}/mime"
-    RUNTIME_OUTPUT_DIRECTORY "${folder}/mime")
-endfunction()

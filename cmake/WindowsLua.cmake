@@ -17,7 +17,7 @@
 # WINDOWS_DEFAULT_LUA is the first row's target.
 
 include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
-include(${CMAKE_CURRENT_LIST_DIR}/LuaSocket.cmake)  # luasocket_source(), add_mime_core()
+include(${CMAKE_CURRENT_LIST_DIR}/LuaSocket.cmake)  # luasocket_source()
 luasocket_source(luasocket_root)
 
 # windows_lua_build(VERSION): the row of VERSION (cmake/LuaRows.cmake).
@@ -110,11 +110,8 @@ function(windows_lua_build version)
   endif()
 
   set(mime mime_core_lua${version})
-  add_mime_core(${mime} "${luasocket_root}" "${folder}")
+  add_lua_c_module(${mime} mime.core ${folder} ${library} ${LUASOCKET_MIME_SOURCES})
   target_compile_options(${mime} PRIVATE ${flags})
-  target_link_libraries(${mime} PRIVATE ${library})
-  target_link_options(${mime} PRIVATE -static-libgcc)
-  harden_windows_dll(${mime})
 
   set_target_properties(${library} PROPERTIES LUA_VERSION ${version} LUA_DLL ${row_DLL}
     LUA_RELEASE ${release} LUA_INTERPRETERS "${row_HOSTS}" LUA_SOURCES "${sources}"

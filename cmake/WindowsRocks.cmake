@@ -29,11 +29,6 @@ foreach(folder docs samples etc test)  # its copy_directories
     list(APPEND luasocket_lua_entries ${file}=${luasocket_root}/${file})
   endforeach()
 endforeach()
-set(luasocket_sources luasocket timeout buffer io auxiliar options inet except select tcp
-  udp compat wsocket)
-list(TRANSFORM luasocket_sources PREPEND ${luasocket_root}/src/)
-list(TRANSFORM luasocket_sources APPEND .c)
-
 # pinned_rockspec(ROCKSPEC VERSION OUT): ROCKSPEC with its one Lua range
 # ("lua >= 5.1, < 5.6") pinned to Lua VERSION ("lua ~> 5.4"), written into
 # the build tree as OUT, so that LuaRocks refuses the rock for another Lua
@@ -57,15 +52,10 @@ function(add_windows_rocks version)
   facts(zip_lua${version} notices=NOTICES)
   # socket/core.dll, as LuaSocket's rockspec builds it for mingw32.
   set(socket socket_core_lua${version})
-  add_library(${socket} MODULE ${luasocket_sources})
+  add_lua_c_module(${socket} socket.core ${folder} ${lua} ${LUASOCKET_SOCKET_SOURCES})
   target_compile_definitions(${socket} PRIVATE LUASOCKET_DEBUG WINVER=0x0501)
   target_compile_options(${socket} PRIVATE -O2 -Wall -Wno-cast-function-type)
-  target_link_libraries(${socket} PRIVATE ${lua} ws2_32)
-  target_link_options(${socket} PRIVATE -static-libgcc)
-  harden_windows_dll(${socket})
-  set_target_properties(${socket} PROPERTIES PREFIX "" OUTPUT_NAME core
-    LIBRARY_OUTPUT_DIRECTORY "${folder}/socket"
-    RUNTIME_OUTPUT_DIRECTORY "${folder}/socket")
+  target_link_libraries(${socket} PRIVATE ws2_32)
 
   set(server ${CMAKE_BINARY_DIR}/dist/rocks/${version})
   set(module_rock ${server}/util-windows-${PROJECT_VERSION}-1.${ROCK_ARCH}.rock)

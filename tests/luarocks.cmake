@@ -51,13 +51,9 @@ foreach(version ${windows_luas})
     continue()
   endif()
   # lfs for this Lua, which LuaRocks' Windows side needs.
-  add_library(lfs_lua${version} MODULE ${lfs_root}/src/lfs.c)
-  target_link_libraries(lfs_lua${version} PRIVATE lua${version})
+  add_lua_c_module(lfs_lua${version} lfs ${CMAKE_BINARY_DIR}/luarocks/lua${version} lua${version}
+    ${lfs_root}/src/lfs.c)
   target_compile_options(lfs_lua${version} PRIVATE -O2 -w)
-  target_link_options(lfs_lua${version} PRIVATE -static-libgcc)
-  set_target_properties(lfs_lua${version} PROPERTIES PREFIX "" OUTPUT_NAME lfs
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/luarocks/lua${version}
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/luarocks/lua${version})
 endforeach()
 
 foreach(version ${windows_luas})
