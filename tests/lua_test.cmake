@@ -9,10 +9,13 @@ endif()
 # A row that names a host or a key that no tree knows stops the configure;
 # so does a row the kit runs without CHECKS, or with what the kit cannot
 # give a script (CHILD, ENV, ARGS, RESOLV_CONF), or that names the windows
-# host too, whose tests under Wine the kit then runs itself.
+# host too, whose tests under Wine the kit then runs itself; and a row of
+# the windows host that does not say, in WINE_ONLY, why only Wine can run
+# it, and so the kit leaves it out.
 set(lua_test_hosts native valgrind windows kit)
 function(lua_test script)
-  cmake_parse_arguments(PARSE_ARGV 1 row "CHILD" "NAME;RESOLV_CONF;CHECKS" "HOSTS;ARGS;HELPERS;ENV")
+  cmake_parse_arguments(PARSE_ARGV 1 row "CHILD" "NAME;RESOLV_CONF;CHECKS;WINE_ONLY"
+    "HOSTS;ARGS;HELPERS;ENV")
   list(JOIN ARGN " " row)
   set(row "lua_test(${script} ${row})")
   if(row_UNPARSED_ARGUMENTS)
@@ -41,6 +44,10 @@ function(lua_test script)
         "host, under Wine too: drop the windows host")
     endif()
     set_property(GLOBAL APPEND PROPERTY kit_checks "${script}: ${row_CHECKS}")
+  endif()
+  if("windows" IN_LIST row_HOSTS AND NOT row_WINE_ONLY)
+    message(FATAL_ERROR "tests/scripts.cmake: ${row}: a row of the windows host says why "
+      "only Wine can run it, and so the kit leaves it out: WINE_ONLY \"<why>\"")
   endif()
   if(NOT row_NAME)
     set(row_NAME ${script})

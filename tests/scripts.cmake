@@ -19,6 +19,9 @@
 #   NAME     the test's name after its host's prefix, if not the script's
 #   CHECKS   what the script checks, for the list in the kit's README: every
 #            row the kit runs says it
+#   WINE_ONLY why only Wine can run it (a resolv.conf fixture, a Wine DLL
+#            override, a Linux terminal): every row of the windows host
+#            says it, and the kit leaves that row out
 #
 # The tree that includes this defines lua_test() (tests/CMakeLists.txt),
 # and add_<host>_lua_test(NAME SCRIPT CHILD COMMAND ENV HELPERS ARGS...) for
@@ -39,17 +42,23 @@ lua_test(mime                  HOSTS native kit
 lua_test(host_fixes            HOSTS native kit
   CHECKS "the security fixes of the kit's own interpreters, where Debian's
   sources carry any")
-lua_test(nameservers_host      HOSTS native valgrind windows)
-lua_test(nameservers_fixture   HOSTS native windows RESOLV_CONF each)
+lua_test(nameservers_host      HOSTS native valgrind windows
+  WINE_ONLY "it reads /etc/resolv.conf, which Wine's DNS client reads too")
+lua_test(nameservers_fixture   HOSTS native windows RESOLV_CONF each
+  WINE_ONLY "a resolv.conf fixture stands in for what Wine's DNS client reads")
 lua_test(nameservers_fresh     HOSTS native NAME resolv.fresh
   RESOLV_CONF fixtures/fresh/before.conf ARGS fixtures/fresh)
-lua_test(nameservers_no_dnsapi HOSTS windows ENV WINEDLLOVERRIDES=dnsapi=)
+lua_test(nameservers_no_dnsapi HOSTS windows ENV WINEDLLOVERRIDES=dnsapi=
+  WINE_ONLY "a Wine DLL override takes dnsapi.dll away")
 lua_test(dnsapi_planted        HOSTS kit
   CHECKS "a dnsapi.dll planted beside the host: a program that imports DNSAPI
   must get it (it answers 6.6.6.6), and then the module must not")
 lua_test(console_redirected    HOSTS native valgrind kit HELPERS console_child.lua
   CHECKS "standard output redirected to a file and to a pipe")
-lua_test(console_redirected_posix HOSTS native valgrind windows CHILD)
+lua_test(console_redirected_posix HOSTS native valgrind windows CHILD
+  WINE_ONLY "a POSIX shell redirects the Windows child's streams")
 lua_test(console_terminal      HOSTS native valgrind CHILD)
-lua_test(console_terminal_wine HOSTS windows CHILD)
-lua_test(palette               HOSTS native windows CHILD)
+lua_test(console_terminal_wine HOSTS windows CHILD
+  WINE_ONLY "it reads what Wine's console writes to a Linux terminal")
+lua_test(palette               HOSTS native windows CHILD
+  WINE_ONLY "it reads what Wine's console writes to a Linux terminal")

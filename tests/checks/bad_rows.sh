@@ -15,7 +15,8 @@ expect() {  # WANT ROW TEXT: WANT "fails" or "taken"
   check "$row: $want, and $got" [ "$got" = "$want" ]
   check "$row: \"$text\" in: $out" sh -c 'case "$1" in *"$2"*) ;; *) exit 1 ;; esac' - "$out" "$text"
 }
-expect taken 'lua_test(entry HOSTS native windows)' 'taken: lua_test(entry HOSTS native windows)'
+expect taken 'lua_test(entry HOSTS native windows WINE_ONLY why)' 'taken: lua_test(entry HOSTS native windows WINE_ONLY why)'
+expect fails 'lua_test(entry HOSTS native windows)' 'a row of the windows host says why only Wine can run it'
 expect fails 'lua_test(entry HOSTS nativ windwos)' 'lua_test(entry HOSTS nativ windwos): no tree knows the host "nativ"'
 expect fails 'lua_test(entry HOSTS native windwos)' 'no tree knows the host "windwos"'
 expect fails 'lua_test(entry CHILDREN HOSTS native)' 'lua_test(entry CHILDREN HOSTS native): no such key: CHILDREN'
