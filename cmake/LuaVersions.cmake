@@ -44,6 +44,20 @@ foreach(version ${lua_rows})
 endforeach()
 unset(lua_rows)
 
+# host_name(VERSION INTERPRETER OUT): the one rule that names a host of a
+# row, Linux's and Windows' alike: lua<version> for "lua", the interpreter's
+# name for another interpreter (luajit), and lua<version>_<runtime> for the
+# row's Lua on another C runtime (WINDOWS_HOSTS: ucrt, vc8).
+function(host_name version interpreter out)
+  if(interpreter STREQUAL "lua")
+    set(${out} lua${version} PARENT_SCOPE)
+  elseif(interpreter MATCHES "^(ucrt|vc8)$")
+    set(${out} lua${version}_${interpreter} PARENT_SCOPE)
+  else()
+    set(${out} ${interpreter} PARENT_SCOPE)
+  endif()
+endfunction()
+
 # lua_library_sources(DIR OUT): the .c files of Lua's library in its source
 # folder DIR: every l*.c but the programs' and Lua's own test library
 # (5.5's ltests.c). The interpreter adds lua.c.

@@ -170,9 +170,9 @@ foreach(version ${windows_luas})
     RUNTIME_OUTPUT_DIRECTORY ${folder})
   set(row_hosts)
   foreach(interpreter ${interpreters} ${other_runtimes})
+    host_name(${version} ${interpreter} host)
     set(host_env)  # the host's own environment for its scripts, if any
     if(interpreter STREQUAL "lua")
-      set(host lua${version})
       if(LUA_NO_HOST_FIXES_${version})
         set(host_env "NO_HOST_FIXES=${LUA_NO_HOST_FIXES_${version}}")
       endif()
@@ -197,7 +197,6 @@ ${licence}")
       # LuaJIT, with its own lua51.dll, and a copy of windows_tests.exe
       # beside it, which that copy then loads.
       include(${CMAKE_SOURCE_DIR}/cmake/WindowsLuaJIT.cmake)
-      set(host luajit)
       host_program_copy(luajit ${LUAJIT_DIR} windows_tests_lua${version} luajit_windows)
       set_target_properties(host_luajit PROPERTIES INTERPRETER ${LUAJIT_DIR}/luajit.exe
         FOLDER ${LUAJIT_DIR} KIT_FOLDER luajit
@@ -213,7 +212,6 @@ ${licence}")
     elseif(interpreter STREQUAL "ucrt")
       # The row's Lua on the Universal CRT (cmake/WindowsLua.cmake), with a
       # copy of windows_tests.exe beside it, which that copy then loads.
-      set(host lua${version}_ucrt)
       set(ucrt_folder ${folder}-ucrt)
       host_program_copy(${host} ${ucrt_folder} windows_tests_lua${version} ${lua}_ucrt
         ${lua}_ucrt_exe)
@@ -241,7 +239,6 @@ ${licence}")
       if(NOT luarocks_3_13)
         continue()
       endif()
-      set(host lua${version}_vc8)
       set(vc8_folder ${CMAKE_BINARY_DIR}/lua${version}-vc8)
       set(vc8_files lua5.1.exe lua5.1.dll lua51.dll msvcr80.dll Microsoft.VC80.CRT.manifest
         lua5.1.dll.manifest lua51.dll.manifest)
