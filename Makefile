@@ -133,12 +133,15 @@ sources: $(FETCHED)
 
 build-win32/CMakeCache.txt: TOOLCHAIN = cmake/mingw-i686.cmake
 build-win64/CMakeCache.txt: TOOLCHAIN = cmake/mingw-x86_64.cmake
-# Both Windows trees clone their Wine prefixes from one template, made once.
+# Both Windows trees clone their Wine prefixes from one template, made once;
+# and the 32-bit tree's 7za.exe serves both trees' LuaRocks tests, which
+# spares a fresh `make test` its longest build step once (tests/luarocks.cmake).
 WINE_TEMPLATE = build-wine/template
+build-win64/CMakeCache.txt: OTHER_TREE = -DSEVENZIP_EXE=$(abspath build-win32/luarocks/7za.exe)
 build-%/CMakeCache.txt: $(FETCHED)
 	$(CONFIGURE) -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) \
 	  -DCMAKE_BUILD_TYPE=Release \
-	  -DWINE_TEMPLATE=$(abspath $(WINE_TEMPLATE))
+	  -DWINE_TEMPLATE=$(abspath $(WINE_TEMPLATE)) $(OTHER_TREE)
 
 # Both trees build at once: each spends its last half minute or so on one
 # long step (7-Zip, LuaJIT), which the other's build fills.

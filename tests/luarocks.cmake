@@ -12,26 +12,36 @@
 # extract_debian_source(7zip), below, gives.
 extract_debian_source(luarocks luarocks_root)
 extract_debian_source(lua-filesystem lfs_root)
-extract_debian_source(7zip sevenzip_root)
 
 # 7za.exe, with 7-Zip's own makefile for MinGW and the cross compilers,
 # unoptimized (FLAGS_BASE comes after its -O2): it only unpacks and packs
 # the tests' few small rocks, and at -O2 it took some 560 s of CPU to build
 # for win64 (the longest step of a fresh tree's build), and 460 s at -O0.
-set(sevenzip_build ${CMAKE_BINARY_DIR}/7zip-build)
-set(sevenzip ${CMAKE_BINARY_DIR}/luarocks/7za.exe)
-set(cross ${MINGW_TRIPLET}-)
-add_custom_command(OUTPUT ${sevenzip}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${sevenzip_build}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${sevenzip_root} ${sevenzip_build}
-  COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS
-    make -C ${sevenzip_build}/CPP/7zip/Bundles/Alone -f makefile.gcc -j 8 -s
-    IS_MINGW=1 MY_ARCH= LDFLAGS_STATIC_2=-static FLAGS_BASE=-O0
-    CC=${cross}gcc CXX=${cross}g++ RC=${cross}windres
-  COMMAND ${CMAKE_COMMAND} -E copy ${sevenzip_build}/CPP/7zip/Bundles/Alone/_o/7za.exe ${sevenzip}
-  DEPENDS ${_7ZIP_DEBIAN_STAMP}
-  VERBATIM)
-add_custom_target(sevenzip_windows ALL DEPENDS ${sevenzip})
+# It is a tool of the tests, not of the tree's arch: a 32-bit 7za.exe runs
+# in every prefix here, so a tree may take one that another tree builds
+# (SEVENZIP_EXE), as the Makefile's 64-bit tree takes the 32-bit tree's,
+# and then builds none.
+set(SEVENZIP_EXE "" CACHE FILEPATH
+  "A 7za.exe that another tree builds, for the LuaRocks tests; empty: this tree builds its own")
+if(SEVENZIP_EXE)
+  set(sevenzip ${SEVENZIP_EXE})
+else()
+  extract_debian_source(7zip sevenzip_root)
+  set(sevenzip_build ${CMAKE_BINARY_DIR}/7zip-build)
+  set(sevenzip ${CMAKE_BINARY_DIR}/luarocks/7za.exe)
+  set(cross ${MINGW_TRIPLET}-)
+  add_custom_command(OUTPUT ${sevenzip}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${sevenzip_build}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${sevenzip_root} ${sevenzip_build}
+    COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS
+      make -C ${sevenzip_build}/CPP/7zip/Bundles/Alone -f makefile.gcc -j 8 -s
+      IS_MINGW=1 MY_ARCH= LDFLAGS_STATIC_2=-static FLAGS_BASE=-O0
+      CC=${cross}gcc CXX=${cross}g++ RC=${cross}windres
+    COMMAND ${CMAKE_COMMAND} -E copy ${sevenzip_build}/CPP/7zip/Bundles/Alone/_o/7za.exe ${sevenzip}
+    DEPENDS ${_7ZIP_DEBIAN_STAMP}
+    VERBATIM)
+  add_custom_target(sevenzip_windows ALL DEPENDS ${sevenzip})
+endif()
 
 # The shim that makes Windows LuaRocks' folder tests work under Wine.
 set(luarocks_shim ${CMAKE_CURRENT_SOURCE_DIR}/luarocks/wine_shim.lua)
