@@ -2,10 +2,11 @@
 # Debian's PACKAGE source from DEBIAN_SOURCES into the build tree, once: the
 # upstream tarball, then Debian's part, whose debian/patches/series is
 # applied in order, but for the patches named below and the caller's
-# LEAVE_OUT, each with the reason. Sets OUT_DIR to the folder that holds the sources, and
-# in the caller's scope PACKAGE_DEBIAN_STAMP (a file that changes when the
-# sources are unpacked anew) and PACKAGE_DEBIAN_NOTE (what was built from
-# what, for the notices), PACKAGE in upper case with "." as "_".
+# LEAVE_OUT, each with the reason. Sets OUT_DIR to the folder that holds
+# the sources, and in the caller's scope PACKAGE_DEBIAN_STAMP (a file that
+# changes when the sources are unpacked anew) and PACKAGE_DEBIAN_NOTE (what
+# was built from what, for the notices), PACKAGE in upper case with "." as
+# "_".
 # Prints every patch applied and left out, at every configure. A patch that
 # does not apply stops the configure with its name.
 set(DEBIAN_SOURCES "${CMAKE_BINARY_DIR}/../debian-sources" CACHE PATH

@@ -12,6 +12,7 @@
 # says; a SOURCE names its two patches, and a TARBALL none.
 set(lua_row_values SOURCE TARBALL SHA256 DLL DEBIAN_MAKE DEBIAN_PATHS)
 set(lua_row_lists HOSTS WINDOWS_HOSTS FLAGS)
+set(lua_other_runtimes ucrt vc8)  # what a row's WINDOWS_HOSTS may name
 function(windows_lua version)
   cmake_parse_arguments(PARSE_ARGV 1 row "" "${lua_row_values}" "${lua_row_lists}")
   set(debian_row FALSE)
@@ -24,7 +25,7 @@ function(windows_lua version)
     set(tarball_row TRUE)
   endif()
   set(other_hosts ${row_WINDOWS_HOSTS})
-  list(REMOVE_ITEM other_hosts ucrt vc8)
+  list(REMOVE_ITEM other_hosts ${lua_other_runtimes})
   if(NOT version MATCHES "^[0-9]+\\.[0-9]+$" OR row_UNPARSED_ARGUMENTS OR NOT row_DLL
      OR NOT row_HOSTS OR other_hosts OR NOT (debian_row OR tarball_row))
     message(FATAL_ERROR "windows_lua(${version} ${ARGN}): a row is VERSION, then SOURCE "

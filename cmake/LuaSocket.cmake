@@ -23,4 +23,3 @@ macro(luasocket_source out)
     list(APPEND LUASOCKET_SOCKET_SOURCES "${${out}}/src/${source}.c")
   endforeach()
 endmacro()
-

@@ -66,48 +66,46 @@ foreach(version ${windows_luas})
   target_compile_options(lfs_lua${version} PRIVATE -O2 -w)
 endforeach()
 
-foreach(version ${windows_luas})
+# wine.luarocks<RELEASE>.lua<VERSION>: LuaRocks RELEASE, its Lua code in
+# SOURCES, run by our Lua RUNNER, for the rocks of Lua VERSION, in a prefix
+# of its own; another Lua's rocks, which it must refuse, are the first
+# row's, and for the first row the second's.
+function(add_luarocks_test release sources runner version)
   set(lua lua${version})
   facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL)
+  facts(lua${runner} runner_folder=LUA_FOLDER runner_dll=LUA_DLL)
   facts(rocks_lua${version} server=SERVER)
-  # Another Lua's rocks, which it must refuse: the first row's, and for the
-  # first row the second's.
   set(other_lua ${first_lua})
   if(version VERSION_EQUAL first_lua)
     list(GET windows_luas 1 other_lua)
   endif()
   facts(rocks_lua${other_lua} wrong=SERVER)
-  set(releases)
+  set(test wine.luarocks${release}.lua${version})
+  set(prefix wine_rocks${release}_lua${version})
+  add_wine_prefix(${prefix})
+  wine_test(${test} ${prefix}
+    ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
+      "LUASOCKET_VERSION=${LUASOCKET_VERSION}"
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_LOADER}
+      ${version} ${folder}/lua.exe ${folder}/${lua_dll}
+      ${runner_folder}/lua.exe ${runner_folder}/${runner_dll}
+      ${CMAKE_BINARY_DIR}/luarocks/lua${runner} ${sources} ${sevenzip}
+      ${luarocks_shim} ${server} $<TARGET_FILE:util_windows_lua${version}>
+      ${CMAKE_SOURCE_DIR} ${wrong})
+  # The longest Windows tests: started first, also where ctest has no times
+  # of an earlier run.
+  set_tests_properties(${test} PROPERTIES COST 100)
+endfunction()
+
+foreach(version ${windows_luas})
   if(luarocks_3_13)
-    list(APPEND releases "3.13=${luarocks_3_13}/src=${runner_lua}")
+    add_luarocks_test(3.13 ${luarocks_3_13}/src ${runner_lua} ${version})
   endif()
   if(NOT luarocks_3_13 OR version VERSION_EQUAL first_lua)
     set(runner ${version})
     if(version VERSION_GREATER runner_lua)
       set(runner ${runner_lua})
     endif()
-    list(APPEND releases "3.8=${luarocks_root}/src=${runner}")
+    add_luarocks_test(3.8 ${luarocks_root}/src ${runner} ${version})
   endif()
-  foreach(release ${releases})  # RELEASE=SOURCES=RUNNER
-    string(REPLACE "=" ";" release "${release}")
-    list(GET release 0 luarocks)
-    list(GET release 1 luarocks_src)
-    list(GET release 2 runner)
-    facts(lua${runner} runner_folder=LUA_FOLDER runner_dll=LUA_DLL)
-    set(test wine.luarocks${luarocks}.lua${version})
-    set(prefix wine_rocks${luarocks}_lua${version})
-    add_wine_prefix(${prefix})
-    wine_test(${test} ${prefix}
-      ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
-        "LUASOCKET_VERSION=${LUASOCKET_VERSION}"
-      COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_LOADER}
-        ${version} ${folder}/lua.exe ${folder}/${lua_dll}
-        ${runner_folder}/lua.exe ${runner_folder}/${runner_dll}
-        ${CMAKE_BINARY_DIR}/luarocks/lua${runner} ${luarocks_src} ${sevenzip}
-        ${luarocks_shim} ${server} $<TARGET_FILE:util_windows_lua${version}>
-        ${CMAKE_SOURCE_DIR} ${wrong})
-    # The longest Windows tests: started first, also where ctest has no
-    # times of an earlier run.
-    set_tests_properties(${test} PROPERTIES COST 100)
-  endforeach()
 endforeach()

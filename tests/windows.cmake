@@ -5,8 +5,8 @@
 # interpreter as its child.
 #
 # Included by tests/CMakeLists.txt, whose lua_dir, skip_code, ptyrun_source,
-# ptyrun_timeout, wine_run_timeout and lua_test() it uses, in a tree whose Luas are built from Debian's
-# sources by cmake/WindowsLua.cmake: it takes their targets lua<version>
+# ptyrun_timeout, wine_run_timeout and lua_test() it uses, in a tree whose
+# Luas are built from Debian's sources by cmake/WindowsLua.cmake: it takes their targets lua<version>
 # and the facts those carry, MIME_VERSION, the zip targets zip_lua<version>
 # of cmake/WindowsZip.cmake and its DEBIAN_PYTHON, and UTIL_WINDOWS_COMMIT
 # (cmake/Commit.cmake).
@@ -35,19 +35,16 @@ function(wine_test name prefix)
   cmake_parse_arguments(PARSE_ARGV 2 test "" "" "ENVIRONMENT;COMMAND")
   add_test(NAME ${name} COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_run.sh ${WINE_LOADER}
     ${test_COMMAND})
-  get_property(env GLOBAL PROPERTY ${prefix}_environment)
   set(own_overrides)
   foreach(entry ${test_ENVIRONMENT})
     if(entry MATCHES "^WINEDLLOVERRIDES=(.*)$")
-      set(own_overrides "${CMAKE_MATCH_1}")
+      list(APPEND own_overrides "${CMAKE_MATCH_1}")
     endif()
   endforeach()
-  if(own_overrides)
-    list(FILTER test_ENVIRONMENT EXCLUDE REGEX "^WINEDLLOVERRIDES=")
-    get_property(folder GLOBAL PROPERTY ${prefix}_folder)
-    get_property(prefix_override GLOBAL PROPERTY ${prefix}_override)
-    wine_environment(env ${folder} ${prefix_override} ${own_overrides})
-  endif()
+  list(FILTER test_ENVIRONMENT EXCLUDE REGEX "^WINEDLLOVERRIDES=")
+  get_property(folder GLOBAL PROPERTY ${prefix}_folder)
+  get_property(prefix_override GLOBAL PROPERTY ${prefix}_override)
+  wine_environment(env ${folder} ${prefix_override} ${own_overrides})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${env};UTIL_WINDOWS_TEST=${name};WINE_RUN_TIMEOUT=${wine_run_timeout};${test_ENVIRONMENT}"
     FIXTURES_REQUIRED ${prefix}
@@ -73,7 +70,6 @@ function(add_wine_prefix prefix)
     set(install ${prefix_DLL} ${WINE_SYSTEM_FOLDER})
   endif()
   wine_environment(env ${folder} ${prefix_OVERRIDE})
-  set_property(GLOBAL PROPERTY ${prefix}_environment "${env}")
   set_property(GLOBAL PROPERTY ${prefix}_folder ${folder})
   set_property(GLOBAL PROPERTY ${prefix}_override "${prefix_OVERRIDE}")
   set_property(GLOBAL APPEND PROPERTY wine_prefix_folders ${folder})
@@ -529,7 +525,7 @@ function(add_test_kit version)
     string(APPEND KIT_EXTRA_LICENCES "${LICENCE}")
     list(APPEND test_programs "${KIT_FOLDER}\\windows_tests.exe")
     kit_host_plan(${host} host_plan host_total)
-    math(EXPR kit_total "0${kit_total} + ${host_total}")
+    math(EXPR kit_total "${kit_total} + ${host_total}")
     string(APPEND host_list "  { folder = \"${KIT_FOLDER}\", exe = \"${exe}\", dll = \"${host_dll}\",
     ${host_plan} },\n")
   endforeach()

@@ -26,7 +26,7 @@ for _, host in ipairs(kit_config.hosts) do
 end
 if only_script then scripts = { only_script } end
 local function host_plan(host)
-  local count = (host.plan.require or 0) + (only_script and 0 or host.plan.console + host.plan.dns)
+  local count = host.plan.require + (only_script and 0 or host.plan.console + host.plan.dns)
   for _, script in ipairs(scripts) do count = count + (host.plan[script] or 1) end
   return count
 end
