@@ -76,10 +76,18 @@ if [ -z "$pid" ] && [ "${RETRIES:-}" != 0 ]; then
   pid=$(server_pid)
 fi
 # One run of COMMAND: its output in $output, its status in $status; then
-# the evidence, if any, that Wine failed it in $evidence.
+# the evidence, if any, that Wine failed it in $evidence. The output goes
+# through a file, not a pipe: a process that left timeout's process group
+# (a service of a server that a test's program started after the prefix's
+# crashed) would hold a pipe open after the run is stopped, and the test
+# would wait for the pipe's end until ctest stopped it, as one did for
+# 400 s.
+output_file=$(mktemp)
+trap 'rm -f "$output_file"' EXIT
 run_once() {
   status=0
-  output=$(setarch -R timeout -k 5 "$WINE_RUN_TIMEOUT" "$@" 2>&1) || status=$?
+  setarch -R timeout -k 5 "$WINE_RUN_TIMEOUT" "$@" > "$output_file" 2>&1 || status=$?
+  output=$(cat "$output_file")
   evidence=
   if [ "$status" = "$WINE_FAULT_CODE" ]; then
     evidence=$(printf '%s\n' "$output" | sed -n 's/^WINE FAULT //p' | head -n 1)

@@ -30,15 +30,21 @@ if ! $namespace true 2>/dev/null; then
   echo "skipped: this system does not allow a private mount namespace ($namespace)"
   exit 77
 fi
+# So is it when the test's time limit stops COMMAND (wine_run.sh's timeout
+# sends TERM to this shell too).
 exec $namespace sh -c '
   fixture=$1; shift
   mount --bind "$fixture" /etc/resolv.conf || exit 1
+  stop_the_rest() {
+    unset LD_PRELOAD
+    own=$(stat -L -c %i /proc/$$/ns/mnt)
+    for pid in $(stat -L -c "%i %n" /proc/[0-9]*/ns/mnt 2>/dev/null |
+        awk -v own="$own" '\''$1 == own { split($2, path, "/"); print path[3] }'\''); do
+      [ "$pid" = $$ ] || kill -9 "$pid" 2>/dev/null || true
+    done
+  }
+  trap "stop_the_rest; exit 143" TERM
   status=0
   "$@" || status=$?
-  unset LD_PRELOAD
-  own=$(stat -L -c %i /proc/$$/ns/mnt)
-  for pid in $(stat -L -c "%i %n" /proc/[0-9]*/ns/mnt 2>/dev/null |
-      awk -v own="$own" '\''$1 == own { split($2, path, "/"); print path[3] }'\''); do
-    [ "$pid" = $$ ] || kill -9 "$pid" 2>/dev/null || true
-  done
+  stop_the_rest
   exit $status' with_resolv_conf "$fixture" "$@"
