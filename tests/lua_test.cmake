@@ -86,3 +86,58 @@ function(lua_test script)
   endforeach()
 endfunction()
 
+
+# A script's environment, built the same way in every tree from the tree's
+# list script_environment, whose entries are VARIABLE|IN_KIT|HERE[|shipped]:
+# HERE is the value for ctest, where <modules> is the host's MODULES folder
+# and <defaults> the ";;" that adds Lua's default path; IN_KIT is a path in
+# the test kit's folder, where <package> is the kit's package folder, or
+# empty for a variable the kit does not set; a shipped file HERE goes into
+# the kit at IN_KIT. A VARIABLE=VALUE entry is the same in both.
+# script_environment_for(WHERE OUT): for ctest (WHERE a host's MODULES
+# folder) the environment as a list; for the kit (WHERE "kit:<package>")
+# run-tests.cmd's lines that set it, and in OUT_FILES the kit's entries,
+# IN_KIT=HERE, of the files it ships.
+function(script_environment_for where out)
+  set(result)
+  set(files)
+  foreach(entry ${script_environment})
+    if(entry MATCHES "^([^|=]*)\\|([^|]*)\\|([^|]*)(\\|shipped)?$")
+      set(variable ${CMAKE_MATCH_1})
+      set(in_kit ${CMAKE_MATCH_2})
+      set(here ${CMAKE_MATCH_3})
+      if(CMAKE_MATCH_4)
+        list(APPEND files "${in_kit}=${here}")
+      endif()
+      if(where MATCHES "^kit:(.*)$")
+        if(in_kit)
+          string(REPLACE "<package>" "${CMAKE_MATCH_1}" in_kit "${in_kit}")
+          string(REPLACE "/" "\\" in_kit "${in_kit}")
+          string(APPEND result "set \"${variable}=%KIT%\\${in_kit}\"\n")
+        endif()
+      else()
+        # The escaped ";;" stays one value through list(APPEND) and the
+        # quoted lists below, and reaches the test's ENVIRONMENT whole.
+        string(REPLACE "<modules>" "${where}" here "${here}")
+        string(REPLACE "<defaults>" "\\;\\;" here "${here}")
+        list(APPEND result "${variable}=${here}")
+      endif()
+    elseif(where MATCHES "^kit:")
+      string(APPEND result "set \"${entry}\"\n")
+    else()
+      list(APPEND result "${entry}")
+    endif()
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+  set(${out}_FILES "${files}" PARENT_SCOPE)
+endfunction()
+
+# host_environment(TARGET OUT [VARIABLE=VALUE...]): a script's environment
+# for ctest on the host whose facts TARGET carries (MODULES, and
+# ENVIRONMENT, the host's own), with the row's own entries last.
+function(host_environment target out)
+  facts(${target} modules=MODULES host_env=ENVIRONMENT)
+  script_environment_for(${modules} env)
+  list(APPEND env ${host_env} ${ARGN})
+  set(${out} "${env}" PARENT_SCOPE)
+endfunction()

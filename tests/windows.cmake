@@ -21,8 +21,10 @@ add_custom_command(OUTPUT ${ptyrun}
   COMMAND cc -O2 -Wall -Wextra -o ${ptyrun} ${ptyrun_source} -lutil
   DEPENDS ${ptyrun_source})
 add_custom_target(host_ptyrun ALL DEPENDS ${ptyrun})
-# Its time limit is ptyrun_timeout (tests/CMakeLists.txt).
-set(ptyrun_environment "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}")
+# Its time limit is ptyrun_timeout (tests/CMakeLists.txt). checks/kit.sh
+# runs the kit through it, and reads the kit's testing.lua with HOST_LUA.
+set(kit_check_environment "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}"
+  "HOST_LUA=${HOST_LUA}")
 
 # wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
 # run in the Wine prefix of the fixture PREFIX (wine, wine_dns, wine_nodns,
@@ -146,7 +148,7 @@ endfunction()
 # DLL, on arranged screen buffers and against the scripted DNS client);
 # MODULES, the folder that its LUA_CPATH names, with util/windows.dll and
 # mime/core.dll built for its Lua; LUA_VERSION; LUA_DLL; ENVIRONMENT, what
-# its scripts get beyond every host's (host_environment, below); and for the
+# its scripts get beyond every host's (host_environment()); and for the
 # test kit KIT_FOLDER, DEPENDS, KIT_EXTRA (more NAME=FILE entries), NOTICE
 # and LICENCE (what the kit's notices say of it). windows_hosts lists them, and
 # each row's Lua target those of its kit as LUA_HOSTS: a host with no
@@ -273,60 +275,23 @@ ${licence}")
   set_target_properties(${lua} PROPERTIES LUA_HOSTS "${row_hosts}")
 endforeach()
 
-# What every script needs, for ctest and for the test kit alike, each entry
-# VARIABLE|IN_KIT|HERE[|shipped]: IN_KIT is a path in the kit's folder,
-# HERE its value for ctest, and a shipped file HERE goes into the kit at
-# IN_KIT. <package> is the kit's package folder, <modules> the host's
-# MODULES. A VARIABLE=VALUE entry is the same in both.
+# What every script needs, for ctest and for the test kit alike
+# (script_environment_for(), tests/lua_test.cmake, reads it): the modules
+# and the tests' Lua files, the versions they expect, the DNS control
+# program and the planted DLL; and for ctest alone, the pseudo-terminal
+# driver, the console probe (testing.child) and why a resolv.conf fixture
+# cannot be bound in a namespace of the test's own.
 set(script_environment
   "LUA_CPATH|<package>/?.dll|<modules>/?.dll"
   "LUA_PATH|tests/?.lua|${lua_dir}/?.lua"
   "MIME_VERSION=${MIME_VERSION}"
   "MODULE_VERSION=${MODULE_VERSION_TEXT}"
   "DNS_CONTROL|tools/dns_control.exe|$<TARGET_FILE:dns_control>|shipped"
-  "PLANTED_DNSAPI|planted/dnsapi.dll|$<TARGET_FILE:fake_dnsapi>|shipped")
-# script_environment_for(WHERE OUT): for ctest (WHERE a host's MODULES
-# folder) the environment as a list; for the kit (WHERE "kit:<package>")
-# run-tests.cmd's lines that set it, and in OUT_FILES the kit's entries,
-# IN_KIT=HERE, of the files it ships.
-function(script_environment_for where out)
-  set(result)
-  set(files)
-  foreach(entry ${script_environment})
-    if(entry MATCHES "^([^|=]*)\\|([^|]*)\\|([^|]*)(\\|shipped)?$")
-      set(variable ${CMAKE_MATCH_1})
-      set(in_kit ${CMAKE_MATCH_2})
-      set(here ${CMAKE_MATCH_3})
-      if(CMAKE_MATCH_4)
-        list(APPEND files "${in_kit}=${here}")
-      endif()
-      if(where MATCHES "^kit:(.*)$")
-        string(REPLACE "<package>" "${CMAKE_MATCH_1}" in_kit "${in_kit}")
-        string(REPLACE "/" "\\" in_kit "${in_kit}")
-        string(APPEND result "set \"${variable}=%KIT%\\${in_kit}\"\n")
-      else()
-        string(REPLACE "<modules>" "${where}" here "${here}")
-        list(APPEND result "${variable}=${here}")
-      endif()
-    elseif(where MATCHES "^kit:")
-      string(APPEND result "set \"${entry}\"\n")
-    else()
-      list(APPEND result "${entry}")
-    endif()
-  endforeach()
-  set(${out} "${result}" PARENT_SCOPE)
-  set(${out}_FILES "${files}" PARENT_SCOPE)
-endfunction()
-
-# What every script needs on a host, beyond the prefix's environment.
-function(host_environment host out)
-  facts(host_${host} modules=MODULES host_env=ENVIRONMENT)
-  script_environment_for(${modules} env)
-  set(${out} ${env} ${host_env}
-    ${ptyrun_environment} "CONSOLE_PROBE=$<TARGET_FILE:console_probe>"
-    "RESOLV_CONF_NEEDS_ROOT=Wine in a user namespace would start a wineserver of its own"
-    PARENT_SCOPE)
-endfunction()
+  "PLANTED_DNSAPI|planted/dnsapi.dll|$<TARGET_FILE:fake_dnsapi>|shipped"
+  "PTYRUN||${ptyrun}"
+  "PTYRUN_TIMEOUT||${ptyrun_timeout}"
+  "CONSOLE_PROBE||$<TARGET_FILE:console_probe>"
+  "RESOLV_CONF_NEEDS_ROOT||Wine in a user namespace would start a wineserver of its own")
 
 # wine.<host>.<name>: a row of scripts.cmake on each Windows host of the
 # list HOSTS.
@@ -338,7 +303,7 @@ function(windows_lua_tests hosts name script child command environment)
     else()
       set(run ${WINE_LOADER} ${interpreter} ${lua_dir}/${script}.lua)
     endif()
-    host_environment(${host} env)
+    host_environment(host_${host} env)
     wine_test(wine.${host}.${name} wine_${host} ENVIRONMENT ${env} ${environment}
       COMMAND ${command} ${run} ${ARGN})
   endforeach()
@@ -368,7 +333,7 @@ include(scripts.cmake)
 foreach(host ${windows_hosts})
   facts(host_${host} folder=FOLDER)
   set(tests ${folder}/windows_tests.exe)
-  host_environment(${host} env)
+  host_environment(host_${host} env)
   wine_test(wine.${host}.console_buffers wine_${host} ENVIRONMENT ${env}
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/on_terminal.sh ${WINE_LOADER} ${tests} console)
   wine_test(wine_dns.${host}.scripted wine_dns ENVIRONMENT ${env}
@@ -582,7 +547,7 @@ ${host_list}  },
   foreach(host ${hosts})
     facts(host_${host} folder_in_kit=KIT_FOLDER)
     foreach(script ${kit_scripts})
-      wine_test(wine.${host}.${script} wine_${host} ENVIRONMENT ${ptyrun_environment}
+      wine_test(wine.${host}.${script} wine_${host} ENVIRONMENT ${kit_check_environment}
         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_LOADER} ${kit_zip}
           ${zip_file} ${host_count} script ${folder_in_kit} ${script})
     endforeach()
@@ -598,7 +563,7 @@ ${host_list}  },
       list(GET windows_hosts ${turn} host)
       set(prefix wine_${host})
     endif()
-    wine_test(wine.kit.lua${version}.${scenario} ${prefix} ENVIRONMENT ${ptyrun_environment}
+    wine_test(wine.kit.lua${version}.${scenario} ${prefix} ENVIRONMENT ${kit_check_environment}
       COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_LOADER} ${kit_zip}
         ${zip_file} ${host_count} ${scenario})
   endforeach()

@@ -66,12 +66,18 @@ esac
 if [ "$scenario" = leftovers ]; then
   # A stopped run's folder, with its marker and a planted DLL in a folder
   # of its own; one without a marker; one whose marker says something else.
-  marker="A scratch folder of the util.windows tests, removed at the end of their run."
-  mkdir -p "$temp/util-windows-1-1/1" "$temp/util-windows-2-1" "$temp/util-windows-3-1"
-  printf '%s\r\n' "$marker" > "$temp/util-windows-1-1/util-windows-scratch.txt"
-  printf 'MZ' > "$temp/util-windows-1-1/1/dnsapi.dll"
-  printf 'mine' > "$temp/util-windows-2-1/notes.txt"
-  printf 'not the kit\r\n' > "$temp/util-windows-3-1/util-windows-scratch.txt"
+  # The names and the marker's text are the kit's own testing.lua's, which
+  # Debian's Lua reads, the text with the line ending a Windows text file has.
+  scratch() {
+    "$HOST_LUA" -e "package.path = '$dir/kit/$folder/tests/?.lua'
+      io.write((require('testing').$1:gsub('\n', '\r\n')))"
+  }
+  scratch_prefix=$(scratch scratch_prefix) marker=$(scratch marker_name)
+  mkdir -p "$temp/${scratch_prefix}1-1/1" "$temp/${scratch_prefix}2-1" "$temp/${scratch_prefix}3-1"
+  scratch marker_text > "$temp/${scratch_prefix}1-1/$marker"
+  printf 'MZ' > "$temp/${scratch_prefix}1-1/1/dnsapi.dll"
+  printf 'mine' > "$temp/${scratch_prefix}2-1/notes.txt"
+  printf 'not the kit\r\n' > "$temp/${scratch_prefix}3-1/$marker"
 fi
 if [ "$scenario" = no_load ]; then
   printf 'MZ, but not a DLL' > "$dir/kit/$folder/$package/util/windows.dll"
@@ -154,10 +160,10 @@ if [ "$scenario" = script ]; then shown=1; fi
 expect "names each host's Lua release and width" \
   [ "$(lines_matching '^[a-z-]*: Lua\(JIT\)\{0,1\} [0-9][^ ,]*, .*[0-9][0-9]-bit$')" = "$shown" ]
 if [ "$scenario" = leftovers ]; then
-  expect "removes the stopped run's folder, and says so" [ ! -e "$temp/util-windows-1-1" ]
+  expect "removes the stopped run's folder, and says so" [ ! -e "$temp/${scratch_prefix}1-1" ]
   expect "says so" grep -q "^removed 1 scratch folder(s) that earlier runs left in " "$dir/text"
   expect "leaves the folders that are not its own" \
-    [ "$(ls -A "$temp" | tr '\n' ' ')" = "util-windows-2-1 util-windows-3-1 " ]
+    [ "$(ls -A "$temp" | tr '\n' ' ')" = "${scratch_prefix}2-1 ${scratch_prefix}3-1 " ]
 else
   expect "leaves its TEMP empty: $(cd "$temp" && find . -mindepth 1 | head -5 | tr '\n' ' ')" \
     [ -z "$(ls -A "$temp")" ]

@@ -217,9 +217,13 @@ end
 -- which proves it is ours to a later run that finds it left behind
 -- (remove_leftovers), and which stays open while this run lives, so that
 -- such a run cannot delete it, nor so the folder, under a run still going.
-local scratch_prefix = "util-windows-"
-local marker_name, marker_text = "util-windows-scratch.txt",
-  "A scratch folder of the util.windows tests, removed at the end of their run.\n"
+-- The names and the marker's text are public for the kit's check, which
+-- plants a stopped run's folder (checks/kit.sh).
+testing.scratch_prefix = "util-windows-"
+testing.marker_name = "util-windows-scratch.txt"
+testing.marker_text = "A scratch folder of the util.windows tests, removed at the end of their run.\n"
+local scratch_prefix, marker_name, marker_text =
+  testing.scratch_prefix, testing.marker_name, testing.marker_text
 local scratch_folder, scratch_count, marker = nil, 0, nil
 function testing.scratch_name()
   if not testing.windows then return os.tmpname() end
