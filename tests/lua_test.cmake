@@ -86,7 +86,6 @@ function(lua_test script)
   endforeach()
 endfunction()
 
-
 # A script's environment, built the same way in every tree from the tree's
 # list script_environment, whose entries are VARIABLE|IN_KIT|HERE[|shipped]:
 # HERE is the value for ctest, where <modules> is the host's MODULES folder

@@ -5,10 +5,12 @@
 # interpreter as its child.
 #
 # Included by tests/CMakeLists.txt, whose lua_dir, skip_code, ptyrun_source,
-# ptyrun_timeout, wine_run_timeout and lua_test() it uses, in a tree whose
-# Luas are built from Debian's sources by cmake/WindowsLua.cmake: it takes their targets lua<version>
-# and the facts those carry, MIME_VERSION, the zip targets zip_lua<version>
-# of cmake/WindowsZip.cmake and its DEBIAN_PYTHON, and UTIL_WINDOWS_COMMIT
+# ptyrun_timeout and wine_run_timeout it uses, with lua_test(),
+# host_environment() and script_environment_for() of tests/lua_test.cmake,
+# in a tree whose Luas are built from Debian's sources by
+# cmake/WindowsLua.cmake: it takes their targets lua<version> and the facts
+# those carry, MIME_VERSION, the zip targets zip_lua<version> of
+# cmake/WindowsZip.cmake and its DEBIAN_PYTHON, and UTIL_WINDOWS_COMMIT
 # (cmake/Commit.cmake).
 include(${CMAKE_SOURCE_DIR}/cmake/Wine.cmake)   # WINE_LOADER, wine_environment()
 
