@@ -14,6 +14,8 @@
 # (cmake/Commit.cmake).
 include(${CMAKE_SOURCE_DIR}/cmake/Wine.cmake)   # WINE_LOADER, wine_environment()
 
+# Debian's lua5.1: the parent of a CHILD script, and what reads the kit
+# scripts' plans and the kit's testing.lua.
 find_program(HOST_LUA lua5.1 REQUIRED)
 get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)
 
@@ -417,8 +419,8 @@ set(kit_scenarios console file no_console no_temp missing_temp no_load no_overri
 # runs, and not_run, the scripts that its build says it has nothing to
 # check with, each with the reason, from its NO_<SCRIPT>), and the sum.
 # Each script's count is what it gives t.plan on that host (kit/plan.lua,
-# run by Debian's lua5.1), and the console rows' is windows_tests.cpp's.
-find_program(PLAN_LUA lua5.1 REQUIRED)
+# run by Debian's lua5.1, HOST_LUA), and the console rows' is
+# windows_tests.cpp's.
 file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/windows/windows_tests.cpp console_plan
   REGEX "kConsoleChecks = ")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -445,7 +447,7 @@ function(kit_host_plan host out_entry out_total)
   foreach(script ${kit_scripts})
     set(file ${CMAKE_CURRENT_SOURCE_DIR}/lua/${script}.lua)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
-    execute_process(COMMAND ${PLAN_LUA} ${CMAKE_CURRENT_SOURCE_DIR}/kit/plan.lua ${file}
+    execute_process(COMMAND ${HOST_LUA} ${CMAKE_CURRENT_SOURCE_DIR}/kit/plan.lua ${file}
         "Lua ${version}" ${kind}
       OUTPUT_VARIABLE count ERROR_VARIABLE why RESULT_VARIABLE failed)
     if(failed OR NOT count MATCHES "^[0-9]+$")

@@ -4,6 +4,9 @@
 #   debian_versions  the versions of the rows that Debian packages (SOURCE)
 #   sources          those rows' Debian source packages
 #   interpreters     every interpreter that some row's HOSTS names
+if(NOT FACT MATCHES "^(debian_versions|sources|interpreters)$")
+  message(FATAL_ERROR "tools/row_facts.cmake: no fact \"${FACT}\"")
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/LuaRows.cmake)
 get_property(rows GLOBAL PROPERTY LUA_ROWS)
 set(result)
@@ -16,8 +19,6 @@ foreach(version ${rows})
     list(APPEND result ${source})
   elseif(FACT STREQUAL "interpreters")
     list(APPEND result ${hosts})
-  elseif(NOT FACT MATCHES "^(debian_versions|sources|interpreters)$")
-    message(FATAL_ERROR "tools/row_facts.cmake: no fact \"${FACT}\"")
   endif()
 endforeach()
 list(REMOVE_DUPLICATES result)

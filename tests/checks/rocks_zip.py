@@ -1,8 +1,9 @@
 """rocks_zip.py ZIP SERVER
 The zip of a rocks server folder: it unpacks to one folder, named as the
 zip, that holds SERVER's files byte for byte; the manifest-<v> of its own
-Lua is its one, with its manifest-<v>.zip, holding just it; and index.html links only to files that
-are there (or to web pages), and gives every rock's licence."""
+Lua is its one, with its manifest-<v>.zip, holding just it; and index.html
+links only to files that are there (or to web pages), and gives every
+rock's licence."""
 import io
 import os
 import re
