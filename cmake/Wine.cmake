@@ -15,6 +15,12 @@ get_filename_component(wine_folder ${WINE_LOADER} DIRECTORY)
 find_program(WINE_SERVER NAMES wineserver PATHS ${wine_folder} NO_DEFAULT_PATH REQUIRED)
 set(WINE_CMD "C:/windows/${WINE_SYSTEM_FOLDER}/cmd.exe")
 
+# Windows' search order for dnsapi.dll, which takes a DLL beside the program
+# before the system's: Wine prefers its own builtin one unless told so, as
+# the test prefixes are, for the planted DLL's checks and the scripted DNS
+# client. Where it says nothing of a DLL, Wine loads a placeholder's builtin.
+set(WINE_NATIVE_DNSAPI dnsapi=n,b)
+
 # wine_environment(OUT PREFIX [OVERRIDE...]): the environment of a Windows
 # program in the Wine prefix PREFIX: no debug output, no display, no Mono or
 # Gecko installer, and no winemenubuilder, which each new prefix started to

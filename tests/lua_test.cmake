@@ -93,11 +93,13 @@ endfunction()
 # the test kit's folder, where <package> is the kit's package folder, or
 # empty for a variable the kit does not set; a shipped file HERE goes into
 # the kit at IN_KIT. A VARIABLE=VALUE entry is the same in both.
-# script_environment_for(WHERE OUT): for ctest (WHERE a host's MODULES
-# folder) the environment as a list; for the kit (WHERE "kit:<package>")
-# run-tests.cmd's lines that set it, and in OUT_FILES the kit's entries,
-# IN_KIT=HERE, of the files it ships.
+# script_environment_for(WHERE OUT [KIT_ROOT]): for ctest (WHERE a host's
+# MODULES folder) the environment as a list, where a shipped file is the
+# copy at IN_KIT in the unpacked kit KIT_ROOT, if given; for the kit (WHERE
+# "kit:<package>") run-tests.cmd's lines that set it, and in OUT_FILES the
+# kit's entries, IN_KIT=HERE, of the files it ships.
 function(script_environment_for where out)
+  set(kit_root "${ARGV2}")
   set(result)
   set(files)
   foreach(entry ${script_environment})
@@ -117,6 +119,9 @@ function(script_environment_for where out)
       else()
         # The escaped ";;" stays one value through list(APPEND) and the
         # quoted lists below, and reaches the test's ENVIRONMENT whole.
+        if(CMAKE_MATCH_4 AND kit_root)
+          set(here "${kit_root}/${in_kit}")
+        endif()
         string(REPLACE "<modules>" "${where}" here "${here}")
         string(REPLACE "<defaults>" "\\;\\;" here "${here}")
         list(APPEND result "${variable}=${here}")
@@ -132,11 +137,15 @@ function(script_environment_for where out)
 endfunction()
 
 # host_environment(TARGET OUT [VARIABLE=VALUE...]): a script's environment
-# for ctest on the host whose facts TARGET carries (MODULES, and
-# ENVIRONMENT, the host's own), with the row's own entries last.
+# for ctest on the host whose facts TARGET carries (MODULES, ENVIRONMENT,
+# the host's own, and on Windows KIT_ROOT, its row's unpacked kit), with the
+# row's own entries last.
 function(host_environment target out)
-  facts(${target} modules=MODULES host_env=ENVIRONMENT)
-  script_environment_for(${modules} env)
+  facts(${target} modules=MODULES host_env=ENVIRONMENT kit_root=KIT_ROOT)
+  if(NOT kit_root)
+    set(kit_root)
+  endif()
+  script_environment_for(${modules} env "${kit_root}")
   list(APPEND env ${host_env} ${ARGN})
   set(${out} "${env}" PARENT_SCOPE)
 endfunction()

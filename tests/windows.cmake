@@ -112,15 +112,23 @@ foreach(target fake_dnsapi dnsapi_without_query dns_control dns_adapters console
 endforeach()
 
 add_wine_prefix(wine)
-add_wine_prefix(wine_dns DLL $<TARGET_FILE:fake_dnsapi> OVERRIDE dnsapi=n,b)
-add_wine_prefix(wine_nodns DLL $<TARGET_FILE:dnsapi_without_query> OVERRIDE dnsapi=n,b)
+add_wine_prefix(wine_dns DLL $<TARGET_FILE:fake_dnsapi> OVERRIDE ${WINE_NATIVE_DNSAPI})
+add_wine_prefix(wine_nodns DLL $<TARGET_FILE:dnsapi_without_query> OVERRIDE ${WINE_NATIVE_DNSAPI})
 # Each prefix has a wineserver of its own, which serves its programs one
 # request at a time: the tests are spread over several, so that they do not
 # all queue at one. Each host has one (below), where the kit runs too; the
 # kit runs without a console have theirs; and each LuaRocks test has one
 # (luarocks.cmake).
-add_wine_prefix(wine_kit_no_console)
+add_wine_prefix(wine_kit_no_console OVERRIDE ${WINE_NATIVE_DNSAPI})
 
+
+# kit_unpacked(VERSION OUT): the folder of the row's test kit as it unpacks,
+# which add_test_kit() unpacks from the kit's zip once it is made: the
+# scripts' tests run its files, as shipped.
+function(kit_unpacked version out)
+  facts(zip_lua${version} package_folder=PACKAGE_FOLDER)
+  set(${out} ${CMAKE_BINARY_DIR}/kit/lua${version}/unpacked/${package_folder}-tests PARENT_SCOPE)
+endfunction()
 
 # The Lua licence of a row, as its lua.h states it, for the kit's notices.
 function(lua_licence lua out)
@@ -156,13 +164,14 @@ endfunction()
 # test kit KIT_FOLDER, DEPENDS, KIT_EXTRA (more NAME=FILE entries), NOTICE
 # and LICENCE (what the kit's notices say of it). windows_hosts lists them, and
 # each row's Lua target those of its kit as LUA_HOSTS: a host with no
-# KIT_FOLDER is never shipped, and is in hosts_outside_kit.
+# KIT_FOLDER is never shipped.
 set(windows_hosts)
-set(hosts_outside_kit)
 foreach(version ${windows_luas})
   set(lua lua${version})
   facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL exe=LUA_EXE interpreters=LUA_INTERPRETERS
     other_runtimes=LUA_WINDOWS_HOSTS release=LUA_RELEASE)
+  facts(zip_lua${version} package_folder=PACKAGE_FOLDER)
+  kit_unpacked(${version} kit_root)
   add_executable(windows_tests_lua${version} windows/windows_tests.cpp)
   target_link_libraries(windows_tests_lua${version} PRIVATE ${lua})
   target_include_directories(windows_tests_lua${version} PRIVATE support)
@@ -262,19 +271,20 @@ ${licence}")
       message(FATAL_ERROR "cmake/WindowsLuas.cmake: Lua ${version} has an interpreter "
         "\"${interpreter}\" that no Windows host is made for (lua; luajit for 5.1)")
     endif()
-    set_target_properties(host_${host} PROPERTIES MODULES ${folder} LUA_VERSION ${version}
+    # Its scripts run what the kit ships: the interpreter of the unpacked
+    # kit (the host's own where the kit has none) and its package folder.
+    facts(host_${host} kit_folder=KIT_FOLDER interpreter=INTERPRETER)
+    set(shipped_interpreter ${interpreter})
+    if(kit_folder)
+      get_filename_component(exe ${interpreter} NAME)
+      set(shipped_interpreter ${kit_root}/${kit_folder}/${exe})
+      list(APPEND row_hosts ${host})
+    endif()
+    set_target_properties(host_${host} PROPERTIES MODULES ${kit_root}/${package_folder}
+      KIT_ROOT ${kit_root} SHIPPED_INTERPRETER ${shipped_interpreter} LUA_VERSION ${version}
       LUA_DLL ${lua_dll} ENVIRONMENT "${host_env}")
     list(APPEND windows_hosts ${host})
-    facts(host_${host} kit_folder=KIT_FOLDER)
-    if(kit_folder)
-      list(APPEND row_hosts ${host})
-      add_wine_prefix(wine_${host})
-    else()
-      # The kit's scripts run here directly, with Windows' search order for
-      # a planted dnsapi.dll, as the kit's runs have it (checks/kit.sh).
-      list(APPEND hosts_outside_kit ${host})
-      add_wine_prefix(wine_${host} OVERRIDE dnsapi=n,b)
-    endif()
+    add_wine_prefix(wine_${host} OVERRIDE ${WINE_NATIVE_DNSAPI})
   endforeach()
   set_target_properties(${lua} PROPERTIES LUA_HOSTS "${row_hosts}")
 endforeach()
@@ -301,7 +311,7 @@ set(script_environment
 # list HOSTS.
 function(windows_lua_tests hosts name script child command environment)
   foreach(host ${hosts})
-    facts(host_${host} interpreter=INTERPRETER)
+    facts(host_${host} interpreter=SHIPPED_INTERPRETER)
     if(child)
       set(run ${HOST_LUA} ${lua_dir}/${script}.lua "${WINE_LOADER} ${interpreter}")
     else()
@@ -317,11 +327,11 @@ function(add_windows_lua_test name script child command environment helpers)
     "${environment}" ${ARGN})
 endfunction()
 
-# The rows the test kit runs, and the files they need; under Wine, the kit
-# itself runs each of them on each host it carries (add_test_kit, below),
-# and they run directly on the hosts that it does not.
+# The rows the test kit runs, and the files they need: each runs on every
+# host, as any row does, and again in the whole kit's runs (add_test_kit,
+# below).
 function(add_kit_lua_test name script child command environment helpers)
-  windows_lua_tests("${hosts_outside_kit}" ${name} ${script} "${child}" "${command}"
+  windows_lua_tests("${windows_hosts}" ${name} ${script} "${child}" "${command}"
     "${environment}" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY kit_scripts ${script})
   set_property(GLOBAL APPEND PROPERTY kit_files lua/${script}.lua)
@@ -540,22 +550,23 @@ ${host_list}  },
   if(version STREQUAL first_lua)
     set(scenarios ${kit_scenarios})
   endif()
-  # What ctest runs for each row the kit runs is the kit, on each of its
-  # hosts, one script at a time, in that host's prefix. The runs of a whole
-  # kit go to the hosts' prefixes in turn: in one prefix for them all, its
-  # server was busy all the time while they ran, and they waited on it.
-  # Wine now and then fails to start a console program from a kit run
-  # without a console while another kit run goes on in the prefix (seen
-  # three times in about fifteen runs, and once as a hang of both): that
-  # run has a prefix of its own.
-  foreach(host ${hosts})
-    facts(host_${host} folder_in_kit=KIT_FOLDER)
-    foreach(script ${kit_scripts})
-      wine_test(wine.${host}.${script} wine_${host} ENVIRONMENT ${kit_check_environment}
-        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_LOADER} ${kit_zip}
-          ${zip_file} ${host_count} script ${folder_in_kit} ${script})
-    endforeach()
-  endforeach()
+  # The kit unpacked, whose files the scripts' tests run (kit_unpacked()).
+  kit_unpacked(${version} unpacked)
+  get_filename_component(unpack_folder ${unpacked} DIRECTORY)
+  add_custom_command(OUTPUT ${unpack_folder}/.unpacked
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${unpack_folder}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${unpack_folder}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${unpack_folder} ${CMAKE_COMMAND} -E tar xf ${kit_zip}
+    COMMAND ${CMAKE_COMMAND} -E touch ${unpack_folder}/.unpacked
+    DEPENDS ${kit_zip}
+    VERBATIM)
+  add_custom_target(kit_unpacked_lua${version} ALL DEPENDS ${unpack_folder}/.unpacked)
+  # The runs of a whole kit go to the hosts' prefixes in turn: in one prefix
+  # for them all, its server was busy all the time while they ran, and they
+  # waited on it. Wine now and then fails to start a console program from a
+  # kit run without a console while another kit run goes on in the prefix
+  # (seen three times in about fifteen runs, and once as a hang of both):
+  # that run has a prefix of its own.
   list(LENGTH windows_hosts prefix_count)
   foreach(scenario ${scenarios})
     if(scenario STREQUAL "no_console")

@@ -1,12 +1,10 @@
 #!/bin/sh
-# kit.sh WINE KIT_ZIP RELEASE_ZIP HOSTS SCENARIO [HOST SCRIPT]
+# kit.sh WINE KIT_ZIP RELEASE_ZIP HOSTS SCENARIO
 # The test kit as a Windows machine gets it: its package folder is the
 # release zip's, file for file and byte for byte, and run-tests.cmd, run
 # from the unzipped kit through Wine's cmd, ends with the closing line and
 # exit code that SCENARIO calls for, with HOSTS hosts in the kit:
 #   console      on a terminal of 80x24 (via $PTYRUN): all passed, all ran
-#   script       the same, for the host HOST (its folder in the kit) and the
-#                script SCRIPT alone: `run-tests.cmd HOST SCRIPT`
 #   file         the same, its output in a file with 2>&1
 #   no_console   no terminal, output in a file: the screen-buffer rows are
 #                not run, and it says why
@@ -27,7 +25,7 @@
 #                which it leaves
 set -eu
 . "$(dirname "$0")/checks.sh"
-wine=$1 kit=$2 release=$3 hosts=$4 scenario=$5 only=${6:+"$6" "$7"}
+wine=$1 kit=$2 release=$3 hosts=$4 scenario=$5
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 folder=$(basename "$kit" .zip) package=$(basename "$release" .zip)
@@ -35,9 +33,13 @@ mkdir "$dir/kit" "$dir/release"
 (cd "$dir/kit" && cmake -E tar xf "$kit")
 (cd "$dir/release" && cmake -E tar xf "$release")
 check "the kit's $package/ is the release's" diff -r "$dir/release/$package" "$dir/kit/$folder/$package"
-# Wine prefers its own builtin dnsapi.dll; Windows' search order would take
-# a dnsapi.dll beside the program first, which is what the kit plants.
-[ "$scenario" = no_override ] || export WINEDLLOVERRIDES="dnsapi=n,b;${WINEDLLOVERRIDES:-}"
+# The prefix has Windows' search order for dnsapi.dll, which takes the DLL
+# that the kit plants beside a program; no_override takes that entry away,
+# and Wine prefers its builtin DLL again.
+if [ "$scenario" = no_override ]; then
+  WINEDLLOVERRIDES=$(printf '%s' "${WINEDLLOVERRIDES:-}" | sed 's/\(^\|;\)dnsapi=[^;]*//; s/^;//')
+  export WINEDLLOVERRIDES
+fi
 
 kit_cmd=$(w "$dir/kit/$folder/run-tests.cmd")
 out_file=$(w "$dir/out.txt")
@@ -60,7 +62,6 @@ case "$scenario" in
 esac
 case "$scenario" in
   console) printf '@call "%s"\r\n' "$kit_cmd" >> "$wrapper" ;;
-  script) printf '@call "%s" %s\r\n' "$kit_cmd" "$only" >> "$wrapper" ;;
   *) printf '@call "%s" > "%s" 2>&1\r\n' "$kit_cmd" "$out_file" >> "$wrapper" ;;
 esac
 if [ "$scenario" = leftovers ]; then
@@ -97,7 +98,7 @@ run_kit() {
     no_console) "$wine" "$WINE_CMD" /c "$(w "$wrapper")" < /dev/null > /dev/null 2>&1 || status=$? ;;
     *) "$PTYRUN" "$wine" "$WINE_CMD" /c "$(w "$wrapper")" > "$dir/terminal" || status=$? ;;
   esac
-  case "$scenario" in console|script) cp "$dir/terminal" "$dir/out.txt" ;; esac
+  if [ "$scenario" = console ]; then cp "$dir/terminal" "$dir/out.txt"; fi
   sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' "$dir/out.txt" | tr -d '\r' > "$dir/text"
   echo "$status" > "$dir/status"
   cat "$dir/text"
@@ -152,13 +153,9 @@ if [ "$scenario" = no_temp ]; then bits="32-bit (x86)"; else bits="64-bit (AMD64
 expect "names Windows, $bits, under Wine" grep -q "^Windows: .*, $bits, under Wine [0-9.]*$" "$dir/text"
 totals_plan() { [ -n "$last" ] && [ -n "$planned" ] && [ "$(total)" = "$planned" ]; }
 expect "its closing line totals its plan, $planned: $last" totals_plan
-if [ "$scenario" != script ]; then
-  expect "its plan is the kit's, $kit_total: $planned" [ "$planned" = "$kit_total" ]
-fi
-shown=$hosts
-if [ "$scenario" = script ]; then shown=1; fi
+expect "its plan is the kit's, $kit_total: $planned" [ "$planned" = "$kit_total" ]
 expect "names each host's Lua release and width" \
-  [ "$(lines_matching '^[a-z-]*: Lua\(JIT\)\{0,1\} [0-9][^ ,]*, .*[0-9][0-9]-bit$')" = "$shown" ]
+  [ "$(lines_matching '^[a-z-]*: Lua\(JIT\)\{0,1\} [0-9][^ ,]*, .*[0-9][0-9]-bit$')" = "$hosts" ]
 if [ "$scenario" = leftovers ]; then
   expect "removes the stopped run's folder, and says so" [ ! -e "$temp/${scratch_prefix}1-1" ]
   expect "says so" grep -q "^removed 1 scratch folder(s) that earlier runs left in " "$dir/text"
@@ -169,7 +166,7 @@ else
     [ -z "$(ls -A "$temp")" ]
 fi
 case "$scenario" in
-  console|script|file|leftovers)
+  console|file|leftovers)
     expect "ends with N passed, 0 failed, and not run only what the plan says: $last" \
       ends_with + 0 "$planned_not_run"
     expect "exits with 0" [ "$status" = 0 ] ;;
@@ -202,9 +199,4 @@ case "$scenario" in
     expect "exits with 1" [ "$status" = 1 ] ;;
   *) echo "unknown scenario $scenario"; exit 2 ;;
 esac
-# The run of a script that the kit plans not to run on its host passes by
-# its plan, and shows as skipped.
-if [ "$scenario" = script ] && [ "$planned_not_run" -gt 0 ]; then
-  not_run "$6 $7" "$(sed -n "s/^of them not to run here, by the kit's plan: //p" "$dir/text")"
-fi
 checks_done

@@ -1,8 +1,6 @@
 -- The test kit's driver, started by run-tests.cmd with the kit's folder,
 -- the package folder's name, the package version, the architecture and the
--- commit the kit is built from; then, if run-tests.cmd was given them, a
--- host's folder and a script: that host alone loads the module and runs
--- that script alone.
+-- commit the kit is built from.
 -- What it runs, and how many checks each part makes, is in kit.lua; what
 -- that is, and what it writes where, is in the kit's README.txt. Every line
 -- goes to standard output, in order; the last one is "N passed, N failed,
@@ -13,21 +11,17 @@ local t = require "testing"
 local kit_config = require "kit"
 t.output = io.stdout
 local kit, package_folder, version, arch, commit = arg[1] .. "\\", arg[2], arg[3], arg[4], arg[5]
-local only_host, only_script = arg[6], arg[7]
 local q = t.quote
 
--- The hosts and the groups of checks this run makes, and its plan: the kit's
--- whole plan, or that of the host and script it was given.
-local hosts, scripts = {}, kit_config.scripts
-for _, host in ipairs(kit_config.hosts) do
+-- The hosts and the groups of checks this run makes, and its plan.
+local hosts, scripts = kit_config.hosts, kit_config.scripts
+for _, host in ipairs(hosts) do
   host.name = host.folder
   host.lua = q(kit .. host.folder .. "\\" .. host.exe)
-  if not only_host or host.folder == only_host then hosts[#hosts + 1] = host end
 end
-if only_script then scripts = { only_script } end
 local function host_plan(host)
-  local count = host.plan.require + (only_script and 0 or host.plan.console + host.plan.dns)
-  for _, script in ipairs(scripts) do count = count + (host.plan[script] or 1) end
+  local count = host.plan.require + host.plan.console + host.plan.dns
+  for _, script in ipairs(scripts) do count = count + host.plan[script] end
   return count
 end
 -- Of those, the checks planned not to run: a host's scripts that its
@@ -44,7 +38,6 @@ for _, host in ipairs(hosts) do
     end
   end
 end
-if #hosts == 0 then planned = kit_config.total end
 -- The closing line, its total made the plan's: what the run never reached
 -- counts as not run.
 local function finish()
@@ -72,10 +65,6 @@ t.plan(planned)
 if planned_not_run > 0 then
   print("of them not to run here, by the kit's plan: " .. planned_not_run .. ": "
     .. table.concat(not_run_here, "; "))
-end
-if #hosts == 0 then
-  t.check("the kit has the host " .. tostring(only_host), false)
-  finish()
 end
 
 -- Each host's Lua, as its own process gives it: its release, which its
@@ -179,22 +168,18 @@ for _, host in ipairs(hosts) do
     end)
   else
     local name = host.name .. " console"
-    if not only_script then
-      group(name, function()
-        local report = t.scratch_name()
-        t.execute(q(kit .. host.folder .. "\\windows_tests.exe") .. " console " .. q(report))
-        add_report(name, t.read_file(report), host.plan.console)
-        os.remove(report)
-      end)
-    end
+    group(name, function()
+      local report = t.scratch_name()
+      t.execute(q(kit .. host.folder .. "\\windows_tests.exe") .. " console " .. q(report))
+      add_report(name, t.read_file(report), host.plan.console)
+      os.remove(report)
+    end)
 
     for _, script in ipairs(scripts) do
       name = host.name .. " " .. script
       local count, reason = host.plan[script], host.not_run[script]
       group(name, function()
-        if not count then
-          t.check("the kit has the script " .. script, false)
-        elseif reason then
+        if reason then
           t.not_run(name, reason, count)
         else
           add_report(name, t.output_of(in_run_folder .. host.lua .. " "
@@ -204,21 +189,19 @@ for _, host in ipairs(hosts) do
     end
 
     -- The same servers as GetAdaptersAddresses lists, as sets of addresses.
-    if not only_script then
-      local system = t.output_of(host.lua .. " " .. t.list_nameservers .. " 2>&1")
-      local adapters = t.output_of(q(kit .. "tools\\dns_adapters.exe"))
-      local listed = not t.is_address_list(system) and "no list" or system == "" and "none" or system
-      group(host.name .. " DNS servers (" .. listed .. ")", function()
-        name = host.name .. " get_nameservers and GetAdaptersAddresses agree"
-        if t.is_address_list(system) and t.is_address_list(adapters) then
-          t.check(name, as_set(system) == as_set(adapters),
-            "get_nameservers: {" .. system .. "}, GetAdaptersAddresses: {" .. adapters .. "}")
-        else
-          t.check(name, false, "get_nameservers: \"" .. system .. "\", GetAdaptersAddresses: \""
-            .. adapters .. "\"")
-        end
-      end)
-    end
+    local system = t.output_of(host.lua .. " " .. t.list_nameservers .. " 2>&1")
+    local adapters = t.output_of(q(kit .. "tools\\dns_adapters.exe"))
+    local listed = not t.is_address_list(system) and "no list" or system == "" and "none" or system
+    group(host.name .. " DNS servers (" .. listed .. ")", function()
+      name = host.name .. " get_nameservers and GetAdaptersAddresses agree"
+      if t.is_address_list(system) and t.is_address_list(adapters) then
+        t.check(name, as_set(system) == as_set(adapters),
+          "get_nameservers: {" .. system .. "}, GetAdaptersAddresses: {" .. adapters .. "}")
+      else
+        t.check(name, false, "get_nameservers: \"" .. system .. "\", GetAdaptersAddresses: \""
+          .. adapters .. "\"")
+      end
+    end)
   end
 end
 
