@@ -77,19 +77,19 @@ lua_Integer check_integer(lua_State* L, int arg) {
 }
 #endif
 
-}  // namespace
-
-// The Lua functions, with the C linkage that lua_CFunction has.
-extern "C" {
-
 // nil and "<operation>: <last error>". The code is read first, before any
 // Lua call can overwrite it.
-static int push_platform_failure(lua_State* L, const char* operation) {
+int push_platform_failure(lua_State* L, const char* operation) {
     const auto code = static_cast<std::int32_t>(platform::get_last_error());
     lua_pushnil(L);
     lua_pushfstring(L, "%s: %d", operation, static_cast<int>(code));
     return 2;
 }
+
+}  // namespace
+
+// The Lua functions, with the C linkage that lua_CFunction has.
+extern "C" {
 
 static int get_nameservers(lua_State* L) {
     alignas(4) unsigned char buffer[kQueryBufferSize];
@@ -169,17 +169,25 @@ static int flush_host_stdout(lua_State* L) {
     return 0;
 }
 
+}  // extern "C"
+
+namespace {
+
 // Text the host wrote before a colour change must reach the console in the
 // colour it was written in. The host's C runtime may not be the module's
 // (a Visual C++ or UCRT Lua keeps its own stdout buffer), so the host's own
 // io library flushes it. Its failures are ignored, but for running out of
 // memory, which is raised as any allocation's would be.
-static void flush_host_output(lua_State* L) {
+void flush_host_output(lua_State* L) {
     lua_pushcfunction(L, flush_host_stdout);
     const int status = lua_pcall(L, 0, 0, 0);
     if (status == LUA_ERRMEM) lua_error(L);
     if (status != 0) lua_pop(L, 1);
 }
+
+}  // namespace
+
+extern "C" {  // the last Lua function
 
 static int set_consolecolor(lua_State* L) {
     const lua_Integer requested = check_integer(L, 1);

@@ -132,6 +132,8 @@ bool set_console_text_attribute(Handle console, std::uint16_t attribute) {
     const char* no_color = std::getenv("NO_COLOR");
     if (no_color != nullptr && no_color[0] != '\0') return true;
 
+    // The longest sequence, "\x1b[0;97;107;7;4m" (attribute 0xC0FF), is 15
+    // characters and its terminator: 32 bytes hold any attribute's.
     char sequence[32];
     format_sgr(attribute, sequence, sizeof sequence);
     if (std::fputs(sequence, stream) == EOF || std::fflush(stream) != 0)

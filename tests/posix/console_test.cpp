@@ -51,18 +51,32 @@ private:
 // message is not lost to the terminal.
 TEST(PosixConsole, SetWritesOneSequenceToTheTerminal) {
     unsetenv("NO_COLOR");
-    bool ok;
-    std::string received;
-    {
-        TerminalOnStdout terminal;
-        ok = platform::set_console_text_attribute(
-            platform::get_std_handle(platform::kStdOutputHandle), 0x1F);
-        char bytes[64];
-        const ssize_t n = read(terminal.master, bytes, sizeof bytes);
-        received.assign(bytes, n > 0 ? n : 0);
+    // The terminal's own colours; one of each field; and every field at
+    // once, the longest sequence, which set_console_text_attribute's
+    // buffer must hold.
+    const struct {
+        std::uint16_t attribute;
+        const char* sequence;
+    } cases[] = {
+        {0x07, "\x1b[0m"},
+        {0x1F, "\x1b[0;97;44m"},
+        {0xC0FF, "\x1b[0;97;107;7;4m"},
+    };
+    for (const auto& c : cases) {
+        bool ok;
+        std::string received;
+        {
+            TerminalOnStdout terminal;
+            ok = platform::set_console_text_attribute(
+                platform::get_std_handle(platform::kStdOutputHandle),
+                c.attribute);
+            char bytes[64];
+            const ssize_t n = read(terminal.master, bytes, sizeof bytes);
+            received.assign(bytes, n > 0 ? n : 0);
+        }
+        EXPECT_TRUE(ok) << c.attribute;
+        EXPECT_EQ(received, c.sequence) << c.attribute;
     }
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(received, "\x1b[0;97;44m");
 }
 
 // A non-blocking terminal that nobody reads: once it is full, the next
