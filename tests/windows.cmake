@@ -179,6 +179,11 @@ foreach(version ${windows_luas})
   target_link_options(windows_tests_lua${version} PRIVATE ${test_program_options})
   set_target_properties(windows_tests_lua${version} PROPERTIES OUTPUT_NAME windows_tests
     RUNTIME_OUTPUT_DIRECTORY ${folder})
+  # A C module of msvcrt's, as its hosts' console tests load it
+  # (console_terminal_wine.lua): MSVCRT_WRITER in their environment.
+  add_lua_c_module(msvcrt_writer_lua${version} msvcrt_writer
+    ${CMAKE_BINARY_DIR}/msvcrt-writer/lua${version} ${lua} windows/msvcrt_writer.c)
+  target_compile_options(msvcrt_writer_lua${version} PRIVATE -Wall -Wextra)
   set(row_hosts)
   foreach(interpreter ${interpreters} ${other_runtimes})
     host_name(${version} ${interpreter} host)
@@ -280,6 +285,7 @@ ${licence}")
       set(shipped_interpreter ${kit_root}/${kit_folder}/${exe})
       list(APPEND row_hosts ${host})
     endif()
+    list(APPEND host_env "MSVCRT_WRITER=$<TARGET_FILE:msvcrt_writer_lua${version}>")
     set_target_properties(host_${host} PROPERTIES MODULES ${kit_root}/${package_folder}
       KIT_ROOT ${kit_root} SHIPPED_INTERPRETER ${shipped_interpreter} LUA_VERSION ${version}
       LUA_DLL ${lua_dll} ENVIRONMENT "${host_env}")

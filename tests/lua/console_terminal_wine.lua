@@ -5,7 +5,9 @@
 --   attribute in force changes with nothing written;
 -- - text written before a colour change keeps the colour it was written in,
 --   with io.write and with print, whatever the host's C runtime: the module
---   flushes the host's own buffer, which need not be its own msvcrt's.
+--   flushes the host's own buffer, which need not be its own msvcrt's; and
+--   through another C module's fully buffered msvcrt stdout (MSVCRT_WRITER),
+--   which the module flushes too, in a host of any C runtime.
 -- Wine's console renders colours its own way (only changes, no reverse video
 -- or underline), so the bytes are not pinned here.
 -- arg[1] is the Windows interpreter command, run under ptyrun, through
@@ -32,7 +34,9 @@ for _, mode in ipairs { "no", "line", "full" } do
 
   -- Wine hides and shows the cursor around each write.
   local text = output:gsub("\27%[%?25[hl]", "")
-  for _, written in ipairs { { "io.write", "A", "B", "C" }, { "print", "D", "E", "F" } } do
+  local groups = { { "io.write", "A", "B", "C" }, { "print", "D", "E", "F" } }
+  if os.getenv("MSVCRT_WRITER") then groups[3] = { "msvcrt's stdout", "G", "H", "I" } end
+  for _, written in ipairs(groups) do
     local how, first, second, third = written[1], written[2], written[3], written[4]
     local a, b, c = text:find(first, 1, true), text:find(second, 1, true), text:find(third, 1, true)
     local name = mode .. ", " .. how .. ": "
