@@ -44,6 +44,17 @@ foreach(version ${lua_rows})
 endforeach()
 unset(lua_rows)
 
+# The two Luas that the tests need by name, named here alone; CONTRIBUTING
+# (Recipes) says where each is used. HOME_LUA, Debian's lua5.1: the Lua a
+# plain build's module serves, which valgrind watches, and HOST_LUA, in
+# which the tests' own Lua helpers run. EMBEDDED_LUA, Debian's Lua 5.4: the
+# second Lua that the unit tests and the benchmarks embed, and the Lua on
+# which the tests run LuaRocks 3.13, on Linux and under Wine, as its
+# standalone luarocks.exe runs on the Lua 5.4 it embeds. Every other Lua is
+# a row's alone.
+set(HOME_LUA 5.1)
+set(EMBEDDED_LUA 5.4)
+
 # host_name(VERSION INTERPRETER OUT): the one rule that names a host of a
 # row, Linux's and Windows' alike: lua<version> for "lua", the interpreter's
 # name for another interpreter (luajit), and lua<version>_<runtime> for the

@@ -54,7 +54,7 @@ set(luarocks_shim ${CMAKE_CURRENT_SOURCE_DIR}/luarocks/wine_shim.lua)
 #   wine.luarocks3.8.lua<version>, on the first row, or on every row where
 #   the clone has no LuaRocks tarball. lfs 1.8.0 serves Lua 5.1 to 5.4
 #   alone, so for a newer Lua it runs on 5.4 too.
-set(runner_lua 5.4)
+set(runner_lua ${EMBEDDED_LUA})
 luarocks_tarball(luarocks_3_13 "LuaRocks 3.13.0 in the Windows LuaRocks tests")
 foreach(version ${windows_luas})
   if(version VERSION_GREATER runner_lua)

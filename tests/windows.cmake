@@ -14,9 +14,6 @@
 # (cmake/Commit.cmake).
 include(${CMAKE_SOURCE_DIR}/cmake/Wine.cmake)   # WINE_LOADER, wine_environment()
 
-# Debian's lua5.1: the parent of a CHILD script, and what reads the kit
-# scripts' plans and the kit's testing.lua.
-find_program(HOST_LUA lua5.1 REQUIRED)
 get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)
 
 # The pseudo-terminal driver is a host program, built with the host's compiler.
@@ -197,7 +194,7 @@ foreach(version ${windows_luas})
       add_custom_target(host_${host})
       set_target_properties(host_${host} PROPERTIES INTERPRETER ${folder}/lua.exe
         FOLDER ${folder} KIT_FOLDER lua DEPENDS "${exe};${lua};windows_tests_lua${version}"
-        KIT_EXTRA ""
+        KIT_EXTRA "" KIT_README "Lua ${version}'s lua.exe with its ${lua_dll}"
         NOTICE "- lua\\lua.exe and lua\\${lua_dll} are Lua ${release}, under Lua's MIT
   licence (5, below), built from
 
@@ -218,6 +215,7 @@ ${licence}")
         FOLDER ${LUAJIT_DIR} KIT_FOLDER luajit
         DEPENDS "host_luajit;luajit_windows;${LUAJIT_DIR}/luajit.exe;${LUAJIT_DIR}/lua51.dll;${LUAJIT_DIR}/windows_tests.exe"
         KIT_EXTRA luajit/COPYRIGHT.txt=${luajit_root}/COPYRIGHT
+        KIT_README "LuaJIT's luajit.exe with its own lua51.dll"
         NOTICE "- luajit\\luajit.exe and luajit\\lua51.dll are LuaJIT, under LuaJIT's MIT
   licence, whose notice, with those of the code it includes from Lua and
   dlmalloc, is luajit\\COPYRIGHT.txt. They are built from
@@ -234,7 +232,8 @@ ${licence}")
       set_target_properties(host_${host} PROPERTIES INTERPRETER ${ucrt_folder}/lua.exe
         FOLDER ${ucrt_folder} KIT_FOLDER lua-ucrt
         DEPENDS "host_${host};${lua}_ucrt;${lua}_ucrt_exe;${ucrt_folder}/windows_tests.exe"
-        KIT_EXTRA ""
+        KIT_EXTRA "" KIT_README "in the folder lua-ucrt the same Lua built against the \
+Universal CRT, as Visual C++ 2015 and later build Lua"
         NOTICE "- lua-ucrt\\lua.exe and lua-ucrt\\${lua_dll} are the same Lua ${release}, under
   the same licence, built the same way but against the Universal CRT
   (ucrtbase.dll), as Visual C++ 2015 and later and MSYS2's UCRT64 build Lua
@@ -387,23 +386,39 @@ add_test(NAME dll.check_catches_faults
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll_faults.sh ${CMAKE_OBJCOPY}
     ${DEBIAN_PYTHON} $<TARGET_FILE:util_windows> ${zip_readme})
 
-# wrap_lines(TEXT OUT): TEXT as an item of the kit README's lists, ending in
-# ";": lines of at most 76 characters, the first behind "- " and the rest
-# behind two spaces.
+# wrap_lines(TEXT OUT [FIRST REST]): TEXT in lines of at most 76 characters
+# for the kit's README, the first behind FIRST and the rest behind REST: by
+# default an item of its lists, ending in ";", behind "- " and two spaces.
 function(wrap_lines text out)
+  set(first "-")
+  set(rest " ")
+  set(end ";")
+  if(ARGC GREATER 2)
+    set(first "${ARGV2}")
+    set(rest "${ARGV3}")
+    set(end "")
+  endif()
   string(REGEX MATCHALL "[^ \n]+" words "${text}")
-  set(result "-")
-  set(line "-")
+  set(result "${first}")
+  set(line "${first}")
   foreach(word ${words})
-    string(LENGTH "${line} ${word}" length)
-    if(length GREATER 76)
-      string(APPEND result "\n ")
-      set(line " ")
+    set(space " ")
+    if(line STREQUAL "")
+      set(space "")
     endif()
-    string(APPEND result " ${word}")
-    string(APPEND line " ${word}")
+    string(LENGTH "${line}${space}${word}" length)
+    if(length GREATER 76)
+      string(APPEND result "\n${rest}")
+      set(line "${rest}")
+      set(space " ")
+      if(rest STREQUAL "")
+        set(space "")
+      endif()
+    endif()
+    string(APPEND result "${space}${word}")
+    string(APPEND line "${space}${word}")
   endforeach()
-  set(${out} "${result};" PARENT_SCOPE)
+  set(${out} "${result}${end}" PARENT_SCOPE)
 endfunction()
 
 # add_test_kit(VERSION): the test kit of the release zip of that row,
@@ -494,12 +509,14 @@ function(add_test_kit version)
   set(depends)
   set(host_list)
   set(KIT_HOST_NOTICES)
+  set(readme_hosts)
   set(KIT_EXTRA_LICENCES)
   set(test_programs)
   set(kit_total 0)
   foreach(host ${hosts})
     facts(host_${host} INTERPRETER=INTERPRETER FOLDER=FOLDER KIT_FOLDER=KIT_FOLDER DEPENDS=DEPENDS
-      KIT_EXTRA=KIT_EXTRA NOTICE=NOTICE LICENCE=LICENCE host_dll=LUA_DLL)
+      KIT_EXTRA=KIT_EXTRA NOTICE=NOTICE LICENCE=LICENCE host_dll=LUA_DLL readme=KIT_README)
+    list(APPEND readme_hosts "${readme}")
     get_filename_component(exe ${INTERPRETER} NAME)
     list(APPEND entries ${KIT_FOLDER}/${exe}=${INTERPRETER}
       ${KIT_FOLDER}/${host_dll}=${FOLDER}/${host_dll}
@@ -523,6 +540,20 @@ ${host_list}  },
   total = ${kit_total},
 }
 ")
+  # The README's hosts, "A," "A, and B," or "A, B, and C,", and how many.
+  list(LENGTH hosts host_count)
+  list(POP_BACK readme_hosts last_host)
+  list(JOIN readme_hosts ", " host_text)
+  if(readme_hosts)
+    string(APPEND host_text ", and ")
+  endif()
+  wrap_lines("${host_text}${last_host}," KIT_HOSTS "" "")
+  set(KIT_ON_HOSTS "")
+  if(host_count EQUAL 2)
+    set(KIT_ON_HOSTS ", with both hosts")
+  elseif(host_count GREATER 2)
+    set(KIT_ON_HOSTS ", with all ${host_count} hosts")
+  endif()
   list(JOIN test_programs ", " KIT_TEST_PROGRAMS)
   configure_file(kit/run-tests.cmd.in ${out}/run-tests.cmd @ONLY)
   configure_readme(${CMAKE_CURRENT_SOURCE_DIR}/kit/README.txt ${out}/README.txt)
@@ -551,7 +582,6 @@ ${host_list}  },
   add_custom_target(kit_zip_lua${version} ALL DEPENDS ${kit_zip})
   add_dependencies(dist kit_zip_lua${version})
   dist_output(${kit_zip})
-  list(LENGTH hosts host_count)
   set(scenarios console)
   if(version STREQUAL first_lua)
     set(scenarios ${kit_scenarios})
@@ -613,7 +643,7 @@ wine_test(wine.wrong_lua wine
 # an MSVC-style compiler, which configuring refuses.
 foreach(version ${windows_luas})
   facts(lua${version} sources=LUA_SOURCES folder=LUA_FOLDER)
-  wine_test(wine.rock.lua${version} wine
+  wine_test(wine.rock.lua${version} wine ENVIRONMENT HOST_LUA=${HOST_LUA}
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/rock_windows.sh ${CMAKE_SOURCE_DIR}
       ${CMAKE_TOOLCHAIN_FILE} ${sources} ${folder}/lua.exe ${version} ${WINE_LOADER})
 endforeach()

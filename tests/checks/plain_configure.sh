@@ -12,7 +12,7 @@ if ! { cmake -S "$source_dir" -B "$scratch/build" > "$scratch/log" 2>&1 &&
   cat "$scratch/log"; fail "a plain configure and build"; checks_done
 fi
 cmake -N -LA "$scratch/build" > "$scratch/cache" 2>&1
-for tool in GTest benchmark VALGRIND luarocks LUA51_C_LIBRARY; do
+for tool in GTest benchmark VALGRIND luarocks HOME_LUA_C_LIBRARY EMBEDDED_LUA_C_LIBRARY; do
   check "a plain configure looks for no $tool" sh -c '! grep -qi "^$1" "$2"' - "$tool" \
     "$scratch/cache"
 done

@@ -2,8 +2,8 @@
 # rock_windows.sh SOURCE_DIR TOOLCHAIN LUA_INCDIR LUA_EXE LUA_VERSION WINE
 # The rock's Windows build: the rockspec's CMake commands (rock_cmake.lua),
 # cross-compiled with TOOLCHAIN, against the Lua LUA_VERSION of LUA_EXE's
-# folder as a user's own Lua; the installed util/windows.dll then passes
-# entry.lua in LUA_EXE.
+# folder as a user's own Lua, run by Debian's lua5.1 (HOST_LUA); the
+# installed util/windows.dll then passes entry.lua in LUA_EXE.
 set -eu
 . "$(dirname "$0")/checks.sh"
 source_dir=$1 toolchain=$2 incdir=$3 lua=$4 version=$5 wine=$6
@@ -14,7 +14,7 @@ mkdir "$scratch/src"
 cp -r "$source_dir/CMakeLists.txt" "$source_dir/src" "$source_dir/cmake" \
   "$source_dir"/*.rockspec "$scratch/src/"
 mkdir "$scratch/src/tests"
-if ! (cd "$scratch/src" && CMAKE_TOOLCHAIN_FILE=$toolchain lua5.1 \
+if ! (cd "$scratch/src" && CMAKE_TOOLCHAIN_FILE=$toolchain "$HOST_LUA" \
     "$source_dir/tests/helpers/rock_cmake.lua" util-windows-scm-1.rockspec \
     "$scratch/tree" "$incdir" "$(dirname "$lua")" "$version") > "$scratch/log" 2>&1; then
   cat "$scratch/log"; fail "the rockspec's CMake commands"; checks_done
