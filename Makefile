@@ -191,7 +191,7 @@ $(DIST_TARGETS): dist-%:
 # together. The checks of dist/: its sums, and each zip's contents, the
 # notices for every binary in it, and its READMEs' layout. A test runs
 # again only on evidence that Wine itself failed, and says so in a RETRY
-# line, which also goes into RETRY_LOG (tests/helpers/wine_run.sh, the one
+# line, which also goes into RETRY_LOG (tests/wine/wine_run.sh, the one
 # code that runs a test again): the last lines count and name them.
 # `make test RETRIES=0` turns every retry off.
 TEST_TREES = $(BUILD) $(CHECKED_BUILDS) $(foreach a,$(WINDOWS_ARCHES),build-$(a))
@@ -203,7 +203,7 @@ test: deps
 	@rm -f $(RETRY_LOG); status=0; \
 	$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target \
 	  $(CTEST_TARGETS) $(REPRODUCIBLE_TARGETS) dist-checks || status=1; \
-	sh tests/helpers/retries.sh $(RETRY_LOG); exit $$status
+	sh tests/wine/retries.sh $(RETRY_LOG); exit $$status
 
 CTEST_TARGETS = $(addprefix ctest-,$(TEST_TREES))
 .PHONY: dist-checks

@@ -4,10 +4,10 @@
 #   HOSTS    native    every Linux interpreter (tests/CMakeLists.txt)
 #            valgrind  lua5.1 under valgrind memcheck
 #            windows   every Windows interpreter under Wine (tests/windows.cmake)
-#            kit       every host of the test kit (tests/kit/run.lua), which
-#                      is also how it runs under Wine: the kit of make dist,
-#                      per host and script (tests/checks/kit.sh); the kit
-#                      gives no CHILD, ENV, ARGS or RESOLV_CONF
+#            kit       every host of the test kit (tests/kit/run.lua); under
+#                      Wine, every Windows host, as the windows host does,
+#                      and again in each whole kit's run (tests/kit/check.sh);
+#                      the kit gives no CHILD, ENV, ARGS or RESOLV_CONF
 #   CHILD    the script runs in the tree's own Lua (lua5.1 on Linux) and
 #            starts the interpreter under test, whose command is arg[1]
 #   RESOLV_CONF FILE stands in for /etc/resolv.conf; or "each": one test for

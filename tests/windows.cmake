@@ -12,7 +12,7 @@
 # those carry, MIME_VERSION, the zip targets zip_lua<version> of
 # cmake/WindowsZip.cmake and its DEBIAN_PYTHON, and UTIL_WINDOWS_COMMIT
 # (cmake/Commit.cmake).
-include(${CMAKE_SOURCE_DIR}/cmake/Wine.cmake)   # WINE_LOADER, wine_environment()
+include(wine/wine.cmake)  # WINE_LOADER, wine_test(), add_wine_prefix(), console_probe
 
 get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)
 
@@ -22,69 +22,6 @@ add_custom_command(OUTPUT ${ptyrun}
   COMMAND cc -O2 -Wall -Wextra -o ${ptyrun} ${ptyrun_source} -lutil
   DEPENDS ${ptyrun_source})
 add_custom_target(host_ptyrun ALL DEPENDS ${ptyrun})
-# Its time limit is ptyrun_timeout (tests/CMakeLists.txt). checks/kit.sh
-# runs the kit through it, and reads the kit's testing.lua with HOST_LUA.
-set(kit_check_environment "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}"
-  "HOST_LUA=${HOST_LUA}")
-
-# wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
-# run in the Wine prefix of the fixture PREFIX (wine, wine_dns, wine_nodns,
-# wine_kit_no_console, wine_<host> and wine_rocks_<Lua>, below), with that
-# prefix's environment, its name (UTIL_WINDOWS_TEST, for its RETRY lines)
-# and then its own, through helpers/wine_run.sh, which minds the prefix's
-# server. A WINEDLLOVERRIDES of its own comes after the prefix's, which it
-# does not replace: where both name a DLL, Wine takes the last.
-function(wine_test name prefix)
-  cmake_parse_arguments(PARSE_ARGV 2 test "" "" "ENVIRONMENT;COMMAND")
-  add_test(NAME ${name} COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_run.sh ${WINE_LOADER}
-    ${test_COMMAND})
-  set(own_overrides)
-  foreach(entry ${test_ENVIRONMENT})
-    if(entry MATCHES "^WINEDLLOVERRIDES=(.*)$")
-      list(APPEND own_overrides "${CMAKE_MATCH_1}")
-    endif()
-  endforeach()
-  list(FILTER test_ENVIRONMENT EXCLUDE REGEX "^WINEDLLOVERRIDES=")
-  get_property(folder GLOBAL PROPERTY ${prefix}_folder)
-  get_property(prefix_override GLOBAL PROPERTY ${prefix}_override)
-  wine_environment(env ${folder} ${prefix_override} ${own_overrides})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${env};UTIL_WINDOWS_TEST=${name};WINE_RUN_TIMEOUT=${wine_run_timeout};${test_ENVIRONMENT}"
-    FIXTURES_REQUIRED ${prefix}
-    SKIP_RETURN_CODE ${skip_code})
-endfunction()
-
-# add_wine_prefix(PREFIX [DLL FILE] [OVERRIDE ENTRY]): the fixture PREFIX, a
-# Wine prefix of its own with one wineserver for the run, cloned afresh from
-# the template prefix WINE_TEMPLATE by helpers/wine_start.sh. With DLL, that
-# test DLL is the prefix's system dnsapi.dll. OVERRIDE tells Wine to load a
-# native dnsapi.dll rather than its own, as Windows does. PREFIX.stop ends
-# its server (helpers/wine_stop.sh).
-set(WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wineprefix-template CACHE PATH
-  "The Wine prefix that every test prefix is cloned from, made once; trees may share it")
-function(add_wine_prefix prefix)
-  set(folder ${CMAKE_BINARY_DIR}/wineprefix)
-  if(NOT prefix STREQUAL "wine")
-    set(folder ${folder}-${prefix})
-  endif()
-  cmake_parse_arguments(PARSE_ARGV 1 prefix "" "DLL;OVERRIDE" "")
-  set(install)
-  if(prefix_DLL)
-    set(install ${prefix_DLL} ${WINE_SYSTEM_FOLDER})
-  endif()
-  wine_environment(env ${folder} ${prefix_OVERRIDE})
-  set_property(GLOBAL PROPERTY ${prefix}_folder ${folder})
-  set_property(GLOBAL PROPERTY ${prefix}_override "${prefix_OVERRIDE}")
-  set_property(GLOBAL APPEND PROPERTY wine_prefix_folders ${folder})
-  set_property(GLOBAL APPEND PROPERTY wine_prefixes ${prefix})
-  add_test(NAME ${prefix}.start
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_start.sh ${WINE_LOADER}
-      ${WINE_TEMPLATE} ${install})
-  add_test(NAME ${prefix}.stop COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/helpers/wine_stop.sh)
-  set_tests_properties(${prefix}.start PROPERTIES ENVIRONMENT "${env}" FIXTURES_SETUP ${prefix})
-  set_tests_properties(${prefix}.stop PROPERTIES ENVIRONMENT "${env}" FIXTURES_CLEANUP ${prefix})
-endfunction()
-
 # Test-only dnsapi.dlls, each in a folder of its own: one whose DnsQueryConfig
 # is scripted (windows/fake_dnsapi.cpp), and one without DnsQueryConfig.
 # Then a control program that imports DNSAPI the ordinary way, and the DNS
@@ -102,8 +39,7 @@ add_executable(dns_control windows/dns_control.cpp)
 target_link_libraries(dns_control PRIVATE dnsapi)
 add_executable(dns_adapters windows/dns_adapters.cpp)
 target_link_libraries(dns_adapters PRIVATE iphlpapi)
-add_executable(console_probe windows/console_probe.cpp)
-foreach(target fake_dnsapi dnsapi_without_query dns_control dns_adapters console_probe)
+foreach(target fake_dnsapi dnsapi_without_query dns_control dns_adapters)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_link_options(${target} PRIVATE ${test_program_options})
 endforeach()
@@ -114,31 +50,11 @@ add_wine_prefix(wine_nodns DLL $<TARGET_FILE:dnsapi_without_query> OVERRIDE ${WI
 # Each prefix has a wineserver of its own, which serves its programs one
 # request at a time: the tests are spread over several, so that they do not
 # all queue at one. Each host has one (below), where the kit runs too; the
-# kit runs without a console have theirs; and each LuaRocks test has one
-# (luarocks.cmake).
-add_wine_prefix(wine_kit_no_console OVERRIDE ${WINE_NATIVE_DNSAPI})
+# kit runs without a console have theirs (kit/kit.cmake); and each LuaRocks
+# test has one (luarocks.cmake).
 
 
-# kit_unpacked(VERSION OUT): the folder of the row's test kit as it unpacks,
-# which add_test_kit() unpacks from the kit's zip once it is made: the
-# scripts' tests run its files, as shipped.
-function(kit_unpacked version out)
-  facts(zip_lua${version} package_folder=PACKAGE_FOLDER)
-  set(${out} ${CMAKE_BINARY_DIR}/kit/lua${version}/unpacked/${package_folder}-tests PARENT_SCOPE)
-endfunction()
-
-# The Lua licence of a row, as its lua.h states it, for the kit's notices.
-function(lua_licence lua out)
-  facts(${lua} sources=LUA_SOURCES)
-  file(READ ${sources}/lua.h text)
-  string(FIND "${text}" "* Copyright (C) 1994" start REVERSE)
-  string(SUBSTRING "${text}" ${start} -1 text)
-  string(FIND "${text}" "SOFTWARE." end REVERSE)
-  math(EXPR length "${end} + 7")
-  string(SUBSTRING "${text}" 2 ${length} text)
-  string(REGEX REPLACE "\n\\* ?" "\n" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+include(kit/kit.cmake)  # kit_unpacked(), lua_licence(), add_test_kits()
 
 # host_program_copy(HOST FOLDER PROGRAM DEPENDS...): the target host_HOST,
 # which puts a copy of the test program PROGRAM into the host's FOLDER, where
@@ -386,242 +302,7 @@ add_test(NAME dll.check_catches_faults
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/dll_faults.sh ${CMAKE_OBJCOPY}
     ${DEBIAN_PYTHON} $<TARGET_FILE:util_windows> ${zip_readme})
 
-# wrap_lines(TEXT OUT [FIRST REST]): TEXT in lines of at most 76 characters
-# for the kit's README, the first behind FIRST and the rest behind REST: by
-# default an item of its lists, ending in ";", behind "- " and two spaces.
-function(wrap_lines text out)
-  set(first "-")
-  set(rest " ")
-  set(end ";")
-  if(ARGC GREATER 2)
-    set(first "${ARGV2}")
-    set(rest "${ARGV3}")
-    set(end "")
-  endif()
-  string(REGEX MATCHALL "[^ \n]+" words "${text}")
-  set(result "${first}")
-  set(line "${first}")
-  foreach(word ${words})
-    set(space " ")
-    if(line STREQUAL "")
-      set(space "")
-    endif()
-    string(LENGTH "${line}${space}${word}" length)
-    if(length GREATER 76)
-      string(APPEND result "\n${rest}")
-      set(line "${rest}")
-      set(space " ")
-      if(rest STREQUAL "")
-        set(space "")
-      endif()
-    endif()
-    string(APPEND result "${space}${word}")
-    string(APPEND line "${space}${word}")
-  endforeach()
-  set(${out} "${result}${end}" PARENT_SCOPE)
-endfunction()
-
-# add_test_kit(VERSION): the test kit of the release zip of that row,
-# dist/<its folder>-tests.zip: that zip's folder as it ships, the row's
-# hosts with their test programs, the kit's rows of scripts.cmake, and
-# run-tests.cmd. What it runs, and how, is in kit/README.txt. Each host
-# goes in its KIT_FOLDER, with its interpreter, its Lua DLL,
-# windows_tests.exe and KIT_EXTRA. wine.kit.lua<version>.console runs it
-# from the zip, through Wine's cmd, as checks/kit.sh does, and
-# wine.<host>.<script> runs each script of it on each host; the kit of the
-# first row runs every other way that kit.sh lists too, which test the
-# driver that every kit shares.
-get_property(kit_scripts GLOBAL PROPERTY kit_scripts)
-get_property(kit_files GLOBAL PROPERTY kit_files)
-get_property(kit_checks GLOBAL PROPERTY kit_checks)
-list(REMOVE_DUPLICATES kit_files)
-list(JOIN kit_scripts "\", \"" kit_script_list)
-set(KIT_SCRIPT_CHECKS)
-foreach(checks ${kit_checks})
-  wrap_lines("${checks}" lines)
-  string(APPEND KIT_SCRIPT_CHECKS "${lines}\n")
-endforeach()
-set(kit_scenarios console file no_console no_temp missing_temp no_load no_override no_mime
-  leftovers)
-
-# The kit's plan, known when it is built, so that every report ends with its
-# whole count, however early a run stops. kit_host_plan(HOST OUT_ENTRY
-# OUT_TOTAL): HOST's entries of kit.lua (plan, the count of each group it
-# runs, and not_run, the scripts that its build says it has nothing to
-# check with, each with the reason, from its NO_<SCRIPT>), and the sum.
-# Each script's count is what it gives t.plan on that host (kit/plan.lua,
-# run by Debian's lua5.1, HOST_LUA), and the console rows' is
-# windows_tests.cpp's.
-file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/windows/windows_tests.cpp console_plan
-  REGEX "kConsoleChecks = ")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/windows/windows_tests.cpp)
-if(NOT console_plan MATCHES "kIntegersOnly \\? ([0-9]+) : ([0-9]+)")
-  message(FATAL_ERROR "tests/windows/windows_tests.cpp: no line "
-    "\"constexpr int kConsoleChecks = kIntegersOnly ? <count> : <count>;\"")
-endif()
-set(console_plan_integers ${CMAKE_MATCH_1})
-set(console_plan_fractions ${CMAKE_MATCH_2})
-function(kit_host_plan host out_entry out_total)
-  facts(host_${host} version=LUA_VERSION interpreter=INTERPRETER host_env=ENVIRONMENT)
-  set(kind)
-  if(interpreter MATCHES "luajit")
-    set(kind jit)
-  endif()
-  set(console ${console_plan_fractions})
-  if(version VERSION_GREATER_EQUAL 5.3)
-    set(console ${console_plan_integers})
-  endif()
-  set(plan "require = 1, console = ${console}, dns = 1")
-  math(EXPR total "2 + ${console}")
-  set(not_run)
-  foreach(script ${kit_scripts})
-    set(file ${CMAKE_CURRENT_SOURCE_DIR}/lua/${script}.lua)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
-    execute_process(COMMAND ${HOST_LUA} ${CMAKE_CURRENT_SOURCE_DIR}/kit/plan.lua ${file}
-        "Lua ${version}" ${kind}
-      OUTPUT_VARIABLE count ERROR_VARIABLE why RESULT_VARIABLE failed)
-    if(failed OR NOT count MATCHES "^[0-9]+$")
-      message(FATAL_ERROR "The kit's plan for ${host}: ${why}")
-    endif()
-    string(APPEND plan ", ${script} = ${count}")
-    math(EXPR total "${total} + ${count}")
-    string(TOUPPER "NO_${script}=" variable)
-    foreach(entry ${host_env})
-      if(entry MATCHES "^${variable}(.*)$")
-        string(APPEND not_run " ${script} = \"${CMAKE_MATCH_1}\",")
-      endif()
-    endforeach()
-  endforeach()
-  set(${out_entry} "plan = { ${plan} }, not_run = {${not_run} }" PARENT_SCOPE)
-  set(${out_total} ${total} PARENT_SCOPE)
-endfunction()
-function(add_test_kit version)
-  set(zip zip_lua${version})
-  facts(${zip} package_folder=PACKAGE_FOLDER package_entries=ENTRIES zip_file=ZIP_FILE
-    LUA_VERSION=LUA_VERSION LUA_DLL=LUA_DLL)
-  facts(lua${version} hosts=LUA_HOSTS)
-  script_environment_for(kit:${package_folder} KIT_ENVIRONMENT)
-  set(kit_folder ${package_folder}-tests)
-  set(kit_zip ${CMAKE_BINARY_DIR}/dist/${kit_folder}.zip)
-  set(out ${CMAKE_BINARY_DIR}/kit/lua${LUA_VERSION})
-  set(entries)
-  set(depends)
-  set(host_list)
-  set(KIT_HOST_NOTICES)
-  set(readme_hosts)
-  set(KIT_EXTRA_LICENCES)
-  set(test_programs)
-  set(kit_total 0)
-  foreach(host ${hosts})
-    facts(host_${host} INTERPRETER=INTERPRETER FOLDER=FOLDER KIT_FOLDER=KIT_FOLDER DEPENDS=DEPENDS
-      KIT_EXTRA=KIT_EXTRA NOTICE=NOTICE LICENCE=LICENCE host_dll=LUA_DLL readme=KIT_README)
-    list(APPEND readme_hosts "${readme}")
-    get_filename_component(exe ${INTERPRETER} NAME)
-    list(APPEND entries ${KIT_FOLDER}/${exe}=${INTERPRETER}
-      ${KIT_FOLDER}/${host_dll}=${FOLDER}/${host_dll}
-      ${KIT_FOLDER}/windows_tests.exe=${FOLDER}/windows_tests.exe
-      ${KIT_EXTRA})
-    list(APPEND depends ${DEPENDS})
-    string(APPEND KIT_HOST_NOTICES "${NOTICE}")
-    string(APPEND KIT_EXTRA_LICENCES "${LICENCE}")
-    list(APPEND test_programs "${KIT_FOLDER}\\windows_tests.exe")
-    kit_host_plan(${host} host_plan host_total)
-    math(EXPR kit_total "${kit_total} + ${host_total}")
-    string(APPEND host_list "  { folder = \"${KIT_FOLDER}\", exe = \"${exe}\", dll = \"${host_dll}\",
-    ${host_plan} },\n")
-  endforeach()
-  file(CONFIGURE OUTPUT ${out}/kit.lua CONTENT "-- What the kit runs: the hosts, and the scripts on each host, in order;
--- each host's plan, the count of checks of each of its groups; and the total.
-return {
-  hosts = {
-${host_list}  },
-  scripts = { \"${kit_script_list}\" },
-  total = ${kit_total},
-}
-")
-  # The README's hosts, "A," "A, and B," or "A, B, and C,", and how many.
-  list(LENGTH hosts host_count)
-  list(POP_BACK readme_hosts last_host)
-  list(JOIN readme_hosts ", " host_text)
-  if(readme_hosts)
-    string(APPEND host_text ", and ")
-  endif()
-  wrap_lines("${host_text}${last_host}," KIT_HOSTS "" "")
-  set(KIT_ON_HOSTS "")
-  if(host_count EQUAL 2)
-    set(KIT_ON_HOSTS ", with both hosts")
-  elseif(host_count GREATER 2)
-    set(KIT_ON_HOSTS ", with all ${host_count} hosts")
-  endif()
-  list(JOIN test_programs ", " KIT_TEST_PROGRAMS)
-  configure_file(kit/run-tests.cmd.in ${out}/run-tests.cmd @ONLY)
-  configure_readme(${CMAKE_CURRENT_SOURCE_DIR}/kit/README.txt ${out}/README.txt)
-  configure_file(kit/THIRD-PARTY-NOTICES.txt ${out}/THIRD-PARTY-NOTICES.txt @ONLY)
-  list(TRANSFORM package_entries PREPEND ${package_folder}/)
-  set(sources kit/run.lua lua/testing.lua ${kit_files})
-  set(script_entries tests/kit.lua=${out}/kit.lua)
-  foreach(file ${sources})
-    get_filename_component(name ${file} NAME)
-    list(APPEND script_entries tests/${name}=${CMAKE_CURRENT_SOURCE_DIR}/${file})
-  endforeach()
-  add_custom_command(OUTPUT ${kit_zip}
-    COMMAND ${DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_zip.py ${kit_zip}
-      ${kit_folder} ${CMAKE_SOURCE_DIR}
-      run-tests.cmd=${out}/run-tests.cmd
-      README.txt=${out}/README.txt
-      THIRD-PARTY-NOTICES.txt=${out}/THIRD-PARTY-NOTICES.txt
-      ${package_entries} ${entries}
-      tools/dns_adapters.exe=$<TARGET_FILE:dns_adapters>
-      ${KIT_ENVIRONMENT_FILES}
-      ${script_entries}
-    DEPENDS ${zip} ${zip_file} ${depends} dns_control dns_adapters fake_dnsapi
-      kit/run-tests.cmd.in kit/README.txt kit/THIRD-PARTY-NOTICES.txt ${sources}
-      ${out}/kit.lua
-    VERBATIM)
-  add_custom_target(kit_zip_lua${version} ALL DEPENDS ${kit_zip})
-  add_dependencies(dist kit_zip_lua${version})
-  dist_output(${kit_zip})
-  set(scenarios console)
-  if(version STREQUAL first_lua)
-    set(scenarios ${kit_scenarios})
-  endif()
-  # The kit unpacked, whose files the scripts' tests run (kit_unpacked()).
-  kit_unpacked(${version} unpacked)
-  get_filename_component(unpack_folder ${unpacked} DIRECTORY)
-  add_custom_command(OUTPUT ${unpack_folder}/.unpacked
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${unpack_folder}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${unpack_folder}
-    COMMAND ${CMAKE_COMMAND} -E chdir ${unpack_folder} ${CMAKE_COMMAND} -E tar xf ${kit_zip}
-    COMMAND ${CMAKE_COMMAND} -E touch ${unpack_folder}/.unpacked
-    DEPENDS ${kit_zip}
-    VERBATIM)
-  add_custom_target(kit_unpacked_lua${version} ALL DEPENDS ${unpack_folder}/.unpacked)
-  # The runs of a whole kit go to the hosts' prefixes in turn: in one prefix
-  # for them all, its server was busy all the time while they ran, and they
-  # waited on it. Wine now and then fails to start a console program from a
-  # kit run without a console while another kit run goes on in the prefix
-  # (seen three times in about fifteen runs, and once as a hang of both):
-  # that run has a prefix of its own.
-  list(LENGTH windows_hosts prefix_count)
-  foreach(scenario ${scenarios})
-    if(scenario STREQUAL "no_console")
-      set(prefix wine_kit_no_console)
-    else()
-      get_property(turn GLOBAL PROPERTY kit_prefix_turn)
-      math(EXPR turn "(0${turn} + 1) % ${prefix_count}")
-      set_property(GLOBAL PROPERTY kit_prefix_turn ${turn})
-      list(GET windows_hosts ${turn} host)
-      set(prefix wine_${host})
-    endif()
-    wine_test(wine.kit.lua${version}.${scenario} ${prefix} ENVIRONMENT ${kit_check_environment}
-      COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/kit.sh ${WINE_LOADER} ${kit_zip}
-        ${zip_file} ${host_count} ${scenario})
-  endforeach()
-endfunction()
-foreach(version ${windows_luas})
-  add_test_kit(${version})
-endforeach()
+add_test_kits()
 
 # Each zip's module in each host of another Lua, with only the host's own
 # Lua DLL to hand: a clear failure of require, not a crash.

@@ -9,8 +9,8 @@
 #                           "NOT RUN WHAT: WHY"
 #   checks_done             the closing line "N passed, N failed, N not
 #                           run", and the exit code: 1 on a failure, else
-#                           77 (ctest's skip) when something was not run,
-#                           else 0
+#                           $skip_code (ctest's skip) when something was
+#                           not run, else 0
 #   counts_of TEXT          the last closing line in TEXT, as "P F N", or
 #                           nothing
 #   sub_check COMMAND...    runs another check program: prints its lines
@@ -23,9 +23,17 @@
 #                           that never started, never what the module
 #                           returned): says so in one line, "WINE FAULT
 #                           EVIDENCE", and ends with the code that
-#                           helpers/wine_run.sh reserves for that
+#                           wine/wine_run.sh reserves for that
 #                           ($WINE_FAULT_CODE), which decides whether to run
 #                           the test again; outside it, a failure
+#   wine_fault_in TEXT      the evidence of TEXT's first "WINE FAULT" line,
+#                           or nothing: what wine_run.sh reads of a test's
+#                           output, and the kit's check of its driver's
+#   wine_mended WHAT        the test stood in for something Wine failed to
+#                           give it (a TEMP, say), and goes on: says so in
+#                           one line, "WINE MENDED WHAT", which wine_run.sh
+#                           turns into a line of its own, as for a retry
+skip_code=77  # ctest's skip, as tests/CMakeLists.txt's skip_code
 checks_passed=0 checks_failed=0 checks_not_run=0
 check() {
   what=$1
@@ -43,7 +51,7 @@ not_run() {
 checks_done() {
   echo "$checks_passed passed, $checks_failed failed, $checks_not_run not run"
   if [ "$checks_failed" -gt 0 ]; then exit 1; fi
-  if [ "$checks_not_run" -gt 0 ]; then exit 77; fi
+  if [ "$checks_not_run" -gt 0 ]; then exit "$skip_code"; fi
   exit 0
 }
 counts_of() {
@@ -67,3 +75,5 @@ wine_fault() {
   echo "WINE FAULT $1"
   exit "${WINE_FAULT_CODE:-1}"
 }
+wine_fault_in() { printf '%s\n' "$1" | sed -n 's/^WINE FAULT //p' | head -n 1; }
+wine_mended() { echo "WINE MENDED $1"; }

@@ -1,6 +1,6 @@
 #!/bin/sh
 # prefixes_apart.sh WINE TEMPLATE SYSTEM_FOLDER PREFIX...
-# The test prefixes, clones of TEMPLATE (helpers/wine_start.sh), stay apart:
+# The test prefixes, clones of TEMPLATE (wine/wine_start.sh), stay apart:
 # run in the first PREFIX ($WINEPREFIX, whose system dnsapi.dll is a test
 # DLL), a registry write, an in-place append to C:\windows\win.ini and the
 # replaced DLL reach neither the template nor any other prefix; and no

@@ -19,9 +19,15 @@ for _, host in ipairs(hosts) do
   host.name = host.folder
   host.lua = q(kit .. host.folder .. "\\" .. host.exe)
 end
+-- The driver's own groups, one check each on every host, beside those of
+-- kit.lua's plan (the console's and the scripts'); the kit's build reads
+-- this line for the kit's total (kit.cmake).
+local own_plan = { require = 1, dns = 1 }
 local function host_plan(host)
-  local count = host.plan.require + host.plan.console + host.plan.dns
-  for _, script in ipairs(scripts) do count = count + host.plan[script] end
+  local count = 0
+  for _, plan in ipairs { own_plan, host.plan } do
+    for _, group_count in pairs(plan) do count = count + group_count end
+  end
   return count
 end
 -- Of those, the checks planned not to run: a host's scripts that its
@@ -164,7 +170,7 @@ for _, host in ipairs(hosts) do
   if loaded ~= "loaded" then
     group(host.name .. " the other checks", function()
       t.not_run(host.name .. "'s other checks", "the module does not load",
-        host_plan(host) - host.plan.require)
+        host_plan(host) - own_plan.require)
     end)
   else
     local name = host.name .. " console"

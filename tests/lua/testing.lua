@@ -131,7 +131,7 @@ end
 -- program, starts one without its console, or still holds a file of one
 -- that has ended. wine_failed(evidence), given the evidence of that (a
 -- text, which must come from outside the module under test) or nil, is
--- this side of the one seam for such faults. Behind helpers/wine_run.sh,
+-- this side of the one seam for such faults. Behind tests/wine/wine_run.sh,
 -- which every Windows test passes through and which names the code it
 -- reserves for them in WINE_FAULT_CODE, it says so in one line, "WINE FAULT
 -- <evidence>", and ends the test with that code; wine_run.sh then decides
@@ -159,10 +159,17 @@ function testing.never_started(report)
     .. report .. "\"")
 end
 
+-- The evidence, or nil, that Wine's cmd started no program of a line in a
+-- text it printed, though the program is there: its "Can't recognize"
+-- line. The kit's check asks this of the kit's whole run (kit/check.sh).
+function testing.cmd_started_nothing(text)
+  return ("\n" .. text):match("\n(Can't recognize '[^\n]*)")
+end
+
 -- What the command writes on standard output, without the last newline.
 -- Wine, under load, now and then starts no shell (io.popen gives nil), or
--- cmd starts no program of the line, though it is there, and says it
--- "Can't recognize" it: that is Wine's fault.
+-- cmd starts no program of the line (cmd_started_nothing): that is Wine's
+-- fault.
 function testing.output_of(command)
   local pipe, why = io.popen(shell_line(command))
   if not pipe then
@@ -172,7 +179,7 @@ function testing.output_of(command)
   local text = pipe:read("*a")
   pipe:close()
   text = text:gsub("\r\n", "\n"):gsub("\n$", "")
-  testing.wine_failed(testing.windows and text:match("^Can't recognize '[^\n]*") or nil)
+  testing.wine_failed(testing.windows and testing.cmd_started_nothing(text) or nil)
   return text
 end
 
@@ -218,7 +225,7 @@ end
 -- (remove_leftovers), and which stays open while this run lives, so that
 -- such a run cannot delete it, nor so the folder, under a run still going.
 -- The names and the marker's text are public for the kit's check, which
--- plants a stopped run's folder (checks/kit.sh).
+-- plants a stopped run's folder (kit/check.sh).
 testing.scratch_prefix = "util-windows-"
 testing.marker_name = "util-windows-scratch.txt"
 testing.marker_text = "A scratch folder of the util.windows tests, removed at the end of their run.\n"

@@ -13,6 +13,18 @@
 # more, after a line "RETRY <test>: <evidence>" on standard error and in
 # $RETRY_LOG, which `make test` counts; RETRIES=0 turns that off. A test
 # that Wine failed and that does not run again fails, with the evidence.
+# What the seam mends without a second run it says in a line "MENDED
+# <test>: <what>", on standard error and in $RETRY_LOG too: a test's own
+# "WINE MENDED <what>" line (checks.sh's wine_mended: the kit's check gave
+# Wine's cmd a TEMP that Wine did not), and the processes that a run left
+# in a resolv.conf fixture's mount namespace (with_resolv_conf.sh names it
+# in $NAMESPACE_FILE, by the pid of a process that holds it open, so that
+# its inode cannot pass to another test's namespace before this one is
+# done): where the prefix's server had crashed, the test's first Windows
+# program started a server of its own in there, whose services
+# (services.exe, winedevice.exe and the like) outlived the test. They are
+# found by the inode of each process's mount namespace, all read by one
+# stat, which takes a quarter of the time of pgrep --ns.
 #
 # Now and then that server crashes: Debian 12's wineserver (Wine 8.0)
 # follows a null pointer in wake_up, called from its console code while it
@@ -23,7 +35,7 @@
 # server of its own, in whatever mount namespace it runs in. So a server
 # that has ended before COMMAND starts, or before it runs again, is started
 # anew, here, outside any test's namespace, as at the start of the run,
-# services and all (helpers/wine_server.sh), once any server that a test's
+# services and all (wine_server.sh), once any server that a test's
 # program started inside the test's own mount namespace is stopped; the
 # first counts as a retry too, and each RETRY line gives the last thing our
 # server wrote to its log, if anything.
@@ -43,6 +55,7 @@
 # prints what it printed.
 set -u
 . "$(dirname "$0")/wine_server.sh"
+. "$(dirname "$0")/../checks/checks.sh"
 wine=$1
 shift
 prefix_facts
@@ -64,11 +77,12 @@ server_said() {
 WINE_FAULT_CODE=75
 export WINE_FAULT_CODE
 test_name=${UTIL_WINDOWS_TEST:-$*}
-note_retry() {
-  line="RETRY $test_name: $1"
+seam_line() {  # RETRY|MENDED WHAT
+  line="$1 $test_name: $2"
   printf '%s\n' "$line" >&2
   if [ -n "${RETRY_LOG:-}" ]; then printf '%s\n' "$line" >> "$RETRY_LOG"; fi
 }
+note_retry() { seam_line RETRY "$1"; }
 pid=$(server_pid)
 if [ -z "$pid" ] && [ "${RETRIES:-}" != 0 ]; then
   note_retry "the prefix's wineserver had ended before the test$(server_said)$(stop_strays); started anew"
@@ -83,15 +97,38 @@ fi
 # would wait for the pipe's end until ctest stopped it, as one did for
 # 400 s.
 output_file=$(mktemp)
-trap 'rm -f "$output_file"' EXIT
+NAMESPACE_FILE=$(mktemp)
+export NAMESPACE_FILE
+trap 'rm -f "$output_file" "$NAMESPACE_FILE"' EXIT
+# Stops what the run left in its mount namespace, if it had one of its own,
+# and then the namespace's holder.
+stop_namespace() {
+  { read -r holder < "$NAMESPACE_FILE"; } 2>/dev/null || holder=
+  : > "$NAMESPACE_FILE"
+  [ -n "$holder" ] || return 0
+  namespace=$(stat -L -c %i "/proc/$holder/ns/mnt" 2>/dev/null) || return 0
+  left=$(stat -L -c "%i %n" /proc/[0-9]*/ns/mnt 2>/dev/null |
+    awk -v ns="$namespace" -v holder="$holder" \
+      '$1 == ns { split($2, path, "/"); if (path[3] != holder) print path[3] }')
+  if [ -n "$left" ]; then
+    names=$(for p in $left; do cat "/proc/$p/comm" 2>/dev/null; done | sort -u | tr '\n' ' ')
+    kill -9 $left 2>/dev/null
+    seam_line MENDED "stopped $(echo $left | wc -w) process(es) that the run left in its mount namespace: $names"
+  fi
+  kill "$holder" 2>/dev/null
+}
 run_once() {
   status=0
   setarch -R timeout -k 5 "$WINE_RUN_TIMEOUT" "$@" > "$output_file" 2>&1 || status=$?
+  stop_namespace
   output=$(cat "$output_file")
+  printf '%s\n' "$output" | sed -n 's/^WINE MENDED //p' | while read -r what; do
+    seam_line MENDED "$what"
+  done
   evidence=
   if [ "$status" = "$WINE_FAULT_CODE" ]; then
-    evidence=$(printf '%s\n' "$output" | sed -n 's/^WINE FAULT //p' | head -n 1)
-  elif [ "$status" != 0 ] && [ "$status" != 77 ] && ! kill -0 "${pid:-0}" 2>/dev/null; then
+    evidence=$(wine_fault_in "$output")
+  elif [ "$status" != 0 ] && [ "$status" != "$skip_code" ] && ! kill -0 "${pid:-0}" 2>/dev/null; then
     evidence="the prefix's wineserver (pid $pid) ended during the test, which exited with $status$(server_said)$(stop_strays)"
   fi
 }

@@ -12,7 +12,7 @@
 # and every other clone through the link. checks/prefixes_apart.sh checks
 # that this holds.
 #
-# The server and its services start as helpers/wine_server.sh says.
+# The server and its services start as wine_server.sh says.
 # With DLL, that DLL replaces the system's own in C:\windows\SYSTEM_FOLDER
 # (system32, or syswow64 for 32-bit programs), in this prefix only: the
 # link is removed first, so that the template's file is never written.

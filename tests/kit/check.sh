@@ -1,9 +1,10 @@
 #!/bin/sh
-# kit.sh WINE KIT_ZIP RELEASE_ZIP HOSTS SCENARIO
+# check.sh WINE KIT_ZIP RELEASE_ZIP HOSTS SCENARIO
 # The test kit as a Windows machine gets it: its package folder is the
 # release zip's, file for file and byte for byte, and run-tests.cmd, run
 # from the unzipped kit through Wine's cmd, ends with the closing line and
-# exit code that SCENARIO calls for, with HOSTS hosts in the kit:
+# exit code that SCENARIO calls for, with HOSTS hosts in the kit (the
+# kit's build reads the list of scenarios below, kit.cmake):
 #   console      on a terminal of 80x24 (via $PTYRUN): all passed, all ran
 #   file         the same, its output in a file with 2>&1
 #   no_console   no terminal, output in a file: the screen-buffer rows are
@@ -24,8 +25,10 @@
 #                removes, and folders like them that are not the kit's,
 #                which it leaves
 set -eu
-. "$(dirname "$0")/checks.sh"
+. "$(dirname "$0")/../checks/checks.sh"
+scenarios="console file no_console no_temp missing_temp no_load no_override no_mime leftovers"
 wine=$1 kit=$2 release=$3 hosts=$4 scenario=$5
+case " $scenarios " in *" $scenario "*) ;; *) echo "unknown scenario $scenario"; exit 2 ;; esac
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 folder=$(basename "$kit" .zip) package=$(basename "$release" .zip)
@@ -45,10 +48,11 @@ kit_cmd=$(w "$dir/kit/$folder/run-tests.cmd")
 out_file=$(w "$dir/out.txt")
 missing='C:\util-windows-kit-missing\temp'
 # A wrapper sets the scenario's TEMP and redirection in Wine's cmd. Where
-# the kit needs a TEMP, it gets one of this test's own, as Windows always
-# gives one: in one two-core run, Wine's cmd had none from the prefix for
-# every kit run of a tree, though earlier tests in that prefix had it. The
-# wrapper says so when that happens.
+# the kit needs a TEMP, it gets one of this test's own, whose contents the
+# checks below read. In one two-core run, Wine's cmd had none from the
+# prefix for every kit run of a tree, though earlier tests in that prefix
+# had it, where Windows always gives one: the wrapper notes that in a file,
+# and the seam says so (wine_mended).
 wrapper="$dir/wrapper.cmd"
 prefix=${WINEPREFIX:-$HOME/.wine}
 temp=$(mktemp -d "$prefix/drive_c/kit-temp.XXXXXX")
@@ -57,8 +61,8 @@ case "$scenario" in
   no_temp) printf '@set TEMP=\r\n@set PROCESSOR_ARCHITEW6432=\r\n@set PROCESSOR_ARCHITECTURE=x86\r\n' \
     > "$wrapper" ;;
   missing_temp) printf '@set TEMP=%s\r\n' "$missing" > "$wrapper" ;;
-  *) printf '@if not defined TEMP echo Wine gave this cmd no TEMP\r\n@set TEMP=%s\r\n' \
-       "$(w "$temp")" > "$wrapper" ;;
+  *) printf '@if not defined TEMP echo Wine gave cmd no TEMP; the kit got one of the check'"'"'s own> "%s"\r\n@set TEMP=%s\r\n' \
+       "$(w "$dir/mended.txt")" "$(w "$temp")" > "$wrapper" ;;
 esac
 case "$scenario" in
   console) printf '@call "%s"\r\n' "$kit_cmd" >> "$wrapper" ;;
@@ -105,17 +109,21 @@ run_kit() {
 }
 run_kit > /dev/null
 # Wine's faults: under load it now and then starts no lua.exe for
-# run-tests.cmd, whose cmd then says it "Can't recognize" it, or hangs
-# before it starts anything (ptyrun stops it after $PTYRUN_TIMEOUT seconds,
-# with nothing on the terminal), and the kit never begins; or the kit's
-# driver ends on a fault of Wine's that it found, with its WINE FAULT line.
+# run-tests.cmd, whose cmd then says so (testing.cmd_started_nothing, which
+# Debian's Lua asks of the kit's testing.lua), or hangs before it starts
+# anything (ptyrun stops it after $PTYRUN_TIMEOUT seconds, with nothing on
+# the terminal), and the kit never begins; or the kit's driver ends on a
+# fault of Wine's that it found, with its WINE FAULT line.
 text=$(cat "$dir/text")
 status=$(cat "$dir/status")
+if [ -s "$dir/mended.txt" ]; then wine_mended "$(tr -d '\r' < "$dir/mended.txt")"; fi
 if ! printf '%s\n' "$text" | grep -q "^util.windows .* test kit ("; then
   if [ -z "$text" ] && [ "$status" = 124 ]; then wine_fault "Wine started nothing in $PTYRUN_TIMEOUT s"; fi
-  evidence=$(printf '%s\n' "$text" | grep -m 1 "^Can't recognize '") && wine_fault "$evidence"
+  evidence=$("$HOST_LUA" -e "package.path = '$dir/kit/$folder/tests/?.lua'
+    io.write(require('testing').cmd_started_nothing(io.read('*a')) or '')" < "$dir/text")
+  if [ -n "$evidence" ]; then wine_fault "$evidence"; fi
 fi
-evidence=$(printf '%s\n' "$text" | sed -n 's/^WINE FAULT //p' | head -n 1)
+evidence=$(wine_fault_in "$text")
 if [ -n "$evidence" ]; then wine_fault "the kit's driver: $evidence"; fi
 sed 's/^/  | /' "$dir/text"
 echo "exit code $status"
@@ -197,6 +205,5 @@ case "$scenario" in
       [ "$(lines_matching ' mime: 0 passed, 1 failed, [1-9][0-9]* not run$')" = "$hosts" ]
     expect "ends with $hosts failed: $last" ends_with + $hosts +
     expect "exits with 1" [ "$status" = 1 ] ;;
-  *) echo "unknown scenario $scenario"; exit 2 ;;
 esac
 checks_done
