@@ -50,10 +50,13 @@ function testing.not_run(name, reason, count)
   testing.output:write("NOT RUN ", name, ": ", reason, "\n")
 end
 
+-- ctest's skip code, as tests/CMakeLists.txt's skip_code.
+local skip_code = 77
+
 -- The whole script cannot run here: ctest shows it as skipped.
 function testing.skip(reason)
   print("skipped: " .. reason)
-  os.exit(77)
+  os.exit(skip_code)
 end
 
 -- How many checks the script makes, said before anything that can fail: a
@@ -103,7 +106,7 @@ function testing.done(not_run_code)
     testing.check("the checks made are those planned", false, made .. " made, " .. planned .. " planned")
   end
   print(passed .. " passed, " .. failed .. " failed, " .. not_run .. " not run")
-  os.exit(failed > 0 and 1 or not_run > 0 and (not_run_code or 77) or 0)
+  os.exit(failed > 0 and 1 or not_run > 0 and (not_run_code or skip_code) or 0)
 end
 
 -- The whole of a file, or "" if it is missing, with CRLF read as LF.
