@@ -92,9 +92,10 @@ if [ "$scenario" = no_mime ]; then
 fi
 
 # One run of the kit; what reached the terminal or the file is in
-# $dir/text, without Wine's cursor and colour sequences (Wine moves the
-# cursor over a space rather than write it), and its exit code in
-# $dir/status.
+# $dir/lines, without Wine's cursor and colour sequences (Wine moves the
+# cursor over a space rather than write it), in $dir/text with each line
+# that the report folded (the lines after it, indented by four spaces)
+# whole again, and its exit code in $dir/status.
 run_kit() {
   rm -f "$dir/out.txt"
   status=0
@@ -103,7 +104,9 @@ run_kit() {
     *) "$PTYRUN" "$wine" "$WINE_CMD" /c "$(w "$wrapper")" > "$dir/terminal" || status=$? ;;
   esac
   if [ "$scenario" = console ]; then cp "$dir/terminal" "$dir/out.txt"; fi
-  sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' "$dir/out.txt" | tr -d '\r' > "$dir/text"
+  sed 's/\x1b\[[0-9]*C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' "$dir/out.txt" | tr -d '\r' > "$dir/lines"
+  awk '/^    / && NR > 1 { sub(/^    /, " "); line = line $0; next }
+    NR > 1 { print line } { line = $0 } END { if (NR) print line }' "$dir/lines" > "$dir/text"
   echo "$status" > "$dir/status"
   cat "$dir/text"
 }
@@ -125,7 +128,7 @@ if ! printf '%s\n' "$text" | grep -q "^util.windows .* test kit ("; then
 fi
 evidence=$(wine_fault_in "$text")
 if [ -n "$evidence" ]; then wine_fault "the kit's driver: $evidence"; fi
-sed 's/^/  | /' "$dir/text"
+sed 's/^/  | /' "$dir/lines"
 echo "exit code $status"
 
 expect() {  # WHAT COMMAND...
@@ -145,7 +148,7 @@ lines_matching() { grep -c -- "$1" "$dir/text" || true; }
 # The plan that the driver states first, "planned N checks", and of them the
 # checks it plans not to run here; the kit's whole plan, from its kit.lua.
 planned=$(sed -n 's/^planned \([0-9]*\) checks$/\1/p' "$dir/text" | head -n 1)
-planned_not_run=$(sed -n "s/^of them not to run here, by the kit's plan: \([0-9]*\): .*/\1/p" "$dir/text")
+planned_not_run=$(sed -n "s/^\([0-9]*\) of them not to run here, by the kit's plan:$/\1/p" "$dir/text")
 planned_not_run=${planned_not_run:-0}
 kit_total=$(sed -n 's/^  total = \([0-9]*\),$/\1/p' "$dir/kit/$folder/tests/kit.lua")
 total() { set -- $last; echo $(($1 + $2 + $3)); }
@@ -159,6 +162,19 @@ case "$scenario" in no_temp|missing_temp) ;; *)
   expect "the group lines add up to the closing line: $sum" [ "$sum" = "$last" ] ;; esac
 if [ "$scenario" = no_temp ]; then bits="32-bit (x86)"; else bits="64-bit (AMD64)"; fi
 expect "names Windows, $bits, under Wine" grep -q "^Windows: .*, $bits, under Wine [0-9.]*$" "$dir/text"
+case "$scenario" in
+  console) console="a console window" ;;
+  no_console) console="none" ;;
+  no_load) console="a console window (redirected or not: not known, the module does not load)" ;;
+  *) console="a console window, the report redirected to a file or a pipe" ;;
+esac
+expect "names where the report goes: $console" grep -qx "Console: $console" "$dir/text"
+if [ "$scenario" != console ]; then
+  # What reached a terminal may hold Wine's own cursor moves; a file holds
+  # the report's lines as the driver wrote them.
+  expect "every line fits an 80-column console: $(awk 'length > 79' "$dir/lines" | head -n 1)" \
+    [ -z "$(awk 'length > 79' "$dir/lines")" ]
+fi
 totals_plan() { [ -n "$last" ] && [ -n "$planned" ] && [ "$(total)" = "$planned" ]; }
 expect "its closing line totals its plan, $planned: $last" totals_plan
 expect "its plan is the kit's, $kit_total: $planned" [ "$planned" = "$kit_total" ]
@@ -200,7 +216,7 @@ case "$scenario" in
     expect "exits with 1" [ "$status" = 1 ] ;;
   no_mime)
     expect "one failure per host, on the mime script" \
-      [ "$(lines_matching '^FAIL .* mime ends with its counts')" = "$hosts" ]
+      [ "$(lines_matching "^FAIL .* mime stopped before its counts: .*module 'mime.core' not found")" = "$hosts" ]
     expect "the rest of its checks not run, once per host" \
       [ "$(lines_matching ' mime: 0 passed, 1 failed, [1-9][0-9]* not run$')" = "$hosts" ]
     expect "ends with $hosts failed: $last" ends_with + $hosts +

@@ -9,7 +9,10 @@
 -- but what the kit's build says a host has nothing to check with.
 local t = require "testing"
 local kit_config = require "kit"
+-- One stream, in order, each line short enough for an 80-column console.
 t.output = io.stdout
+t.width = 79
+local function say(line) t.write_line(line) end
 local kit, package_folder, version, arch, commit = arg[1] .. "\\", arg[2], arg[3], arg[4], arg[5]
 local q = t.quote
 
@@ -40,7 +43,8 @@ for _, host in ipairs(hosts) do
     local reason = host.not_run[script]
     if reason then
       planned_not_run = planned_not_run + host.plan[script]
-      not_run_here[#not_run_here + 1] = host.name .. " " .. script .. " (" .. reason .. ")"
+      not_run_here[#not_run_here + 1] = "- " .. host.name .. " " .. script .. " ("
+        .. host.plan[script] .. " checks): " .. reason
     end
   end
 end
@@ -60,17 +64,34 @@ end
 local machine = os.getenv("PROCESSOR_ARCHITEW6432") or os.getenv("PROCESSOR_ARCHITECTURE") or "?"
 local windows_bits = ({ AMD64 = "64-bit", ARM64 = "64-bit", IA64 = "64-bit", x86 = "32-bit" })[machine]
   or "of unknown width"
-print("util.windows " .. version .. " test kit (" .. arch .. ", " .. package_folder .. ")")
-print("Built from commit " .. commit)
+say("util.windows " .. version .. " test kit (" .. arch .. ", " .. package_folder .. ")")
+say("Built from commit " .. commit)
 -- Wine says so in its ntdll.dll, which the first host's test program asks.
 local first = kit_config.hosts[1]
 local wine = t.output_of(q(kit .. first.folder .. "\\windows_tests.exe") .. " wine 2>nul")
-print("Windows: " .. t.output_of("ver"):gsub("^%s+", "") .. ", " .. windows_bits .. " (" .. machine
+say("Windows: " .. t.output_of("ver"):gsub("^%s+", "") .. ", " .. windows_bits .. " (" .. machine
   .. ")" .. (wine:match("^Wine %S+$") and (", under " .. wine) or ""))
+-- The console the kit runs in, as Windows tells it: none where CONOUT$
+-- does not open; Windows Terminal, which names its session in WT_SESSION;
+-- or a console window. And whether the report is redirected: a file or a
+-- pipe is no screen buffer, which get_consolecolor of the module (loaded
+-- by the driver's own Lua) reads.
+local function console_kind()
+  local console = io.open("CONOUT$", "w")
+  if not console then return "none" end
+  console:close()
+  local kind = os.getenv("WT_SESSION") and "Windows Terminal" or "a console window"
+  local loaded, w = pcall(require, "util.windows")
+  if not (loaded and type(w) == "table") then
+    return kind .. " (redirected or not: not known, the module does not load)"
+  end
+  return kind .. (w.get_consolecolor() and "" or ", the report redirected to a file or a pipe")
+end
+say("Console: " .. console_kind())
 t.plan(planned)
 if planned_not_run > 0 then
-  print("of them not to run here, by the kit's plan: " .. planned_not_run .. ": "
-    .. table.concat(not_run_here, "; "))
+  say(planned_not_run .. " of them not to run here, by the kit's plan:")
+  for _, line in ipairs(not_run_here) do say(line) end
 end
 
 -- Each host's Lua, as its own process gives it: its release, which its
@@ -88,7 +109,7 @@ for _, host in ipairs(hosts) do
   host.loaded = loaded or probe
   host.lua_version = release and (release .. (release:match("^LuaJIT") and (", " .. lua_version) or "")
     .. ", " .. bits) or "not started: " .. probe
-  print(host.name .. ": " .. host.lua_version)
+  say(host.name .. ": " .. host.lua_version)
 end
 
 -- Every scratch file lives in a folder of this run's own in %TEMP%
@@ -106,7 +127,7 @@ os.remove(temp .. "\\util-windows-kit.probe")
 -- What earlier runs that were stopped before their end left in %TEMP%.
 local leftovers = t.remove_leftovers(temp)
 if leftovers > 0 then
-  print("removed " .. leftovers .. " scratch folder(s) that earlier runs left in " .. temp)
+  say("removed " .. leftovers .. " scratch folder(s) that earlier runs left in " .. temp)
 end
 local run_folder = t.scratch_folder()
 local in_run_folder = 'set "TEMP=' .. run_folder .. '" && set "TMP=' .. run_folder .. '" && '
@@ -117,14 +138,37 @@ local function group(name, run)
   local p, f, n = t.counts()
   run()
   local p2, f2, n2 = t.counts()
-  print(name .. ": " .. (p2 - p) .. " passed, " .. (f2 - f) .. " failed, " .. (n2 - n) .. " not run")
+  say(name .. ": " .. (p2 - p) .. " passed, " .. (f2 - f) .. " failed, " .. (n2 - n) .. " not run")
+end
+
+-- Why a program's text has no closing line: the first line of its own
+-- that is no line of the report (its error), with the kit's folder left
+-- out of the paths in it, and the interpreter's name, which Lua puts
+-- first, and the front of a script's path that Lua cut to "..." left out
+-- too; or that it printed nothing.
+local function stop_cause(text)
+  for each in text:gmatch("[^\n]+") do
+    if not (each:match("^planned %d+ checks$") or each:match("^FAIL") or each:match("^NOT RUN")
+        or each:match("^%s") or each:match("^stack traceback:")) then
+      local line, at = each, 1
+      while true do
+        local from, to = line:find(kit, at, true)
+        if not from then break end
+        line = line:sub(1, from - 1) .. line:sub(to + 1)
+        at = from
+      end
+      line = line:gsub("^.-%.exe: ", ""):gsub("^%.%.%.[^%s]-\\(tests\\[^\\%s]+%.lua:)", "%1")
+      return line
+    end
+  end
+  return "it printed nothing"
 end
 
 -- Adds the counts of a test program's or script's closing line, and shows
 -- its failures and what it did not run. One that gives no closing line
 -- (it stopped on an error), or counts other than the kit planned for it,
--- fails once, and the rest of its planned checks count as not run, so that
--- the total stays that of a whole run.
+-- fails once, with the cause on its line, and the rest of its planned
+-- checks count as not run, so that the total stays that of a whole run.
 local function add_report(name, text, count)
   -- A script that Wine failed ends the whole run as Wine's fault, under
   -- Wine (testing.wine_failed).
@@ -132,7 +176,7 @@ local function add_report(name, text, count)
   t.wine_failed(wine_fault and (name .. ": " .. wine_fault))
   for line in text:gmatch("[^\n]+") do
     if line:match("^FAIL") or line:match("^NOT RUN") then
-      print(line)
+      say(line)
     end
   end
   -- The closing line: standard error's lines may come after it.
@@ -145,7 +189,7 @@ local function add_report(name, text, count)
     t.check(name .. " makes the " .. count .. " checks the kit planned", false,
       p .. " passed, " .. f .. " failed, " .. n .. " not run")
   else
-    t.check(name .. " ends with its counts", false, text)
+    t.check(name .. " stopped before its counts", false, stop_cause(text))
   end
   t.add_counts(0, 0, count - 1)
 end
@@ -162,7 +206,7 @@ end
 -- the scripts, and the servers against GetAdaptersAddresses. When the module
 -- does not load, each of them counts as one check not run.
 for _, host in ipairs(hosts) do
-  print("== " .. host.name .. " (" .. host.lua_version .. ")")
+  say("== " .. host.name .. " (" .. host.lua_version .. ")")
   local loaded = host.loaded
   group(host.name .. " require", function()
     t.check(host.name .. " require \"util.windows\"", loaded == "loaded", loaded)

@@ -4,8 +4,10 @@ local testing = {}
 local passed, failed, not_run = 0, 0, 0
 local planned
 -- Where failures are written: standard error, unless a driver that wants
--- one stream in order says otherwise.
+-- one stream in order says otherwise; and the width of its lines, if it
+-- wants them folded (the test kit's report, for an 80-column console).
 testing.output = io.stderr
+testing.width = nil
 testing.windows = package.config:sub(1, 1) == "\\"
 -- Whether the Windows side is Wine: the one place that decides it. Wine
 -- hands its programs the Linux environment, WINEPREFIX included, and every
@@ -21,12 +23,30 @@ local function show(value)
   return tostring(value)
 end
 
+-- A line of the report, folded at testing.width, if set: at spaces where it
+-- can, each further line indented by four spaces, as is each line after a
+-- newline in it.
+function testing.write_line(text)
+  local width, first = testing.width, true
+  for each in (text .. "\n"):gmatch("([^\n]*)\n") do
+    local line = first and each or "    " .. each
+    first = false
+    while width and #line > width do
+      local cut = line:sub(1, width + 1):match("^.*() ") or width + 1
+      if cut <= 5 then cut = width + 1 end
+      testing.output:write(line:sub(1, cut - 1), "\n")
+      line = "    " .. line:sub(cut):gsub("^ +", "")
+    end
+    testing.output:write(line, "\n")
+  end
+end
+
 function testing.check(name, ok, detail)
   if ok then
     passed = passed + 1
   else
     failed = failed + 1
-    testing.output:write("FAIL ", name, detail and (": " .. detail) or "", "\n")
+    testing.write_line("FAIL " .. name .. (detail and (": " .. detail) or ""))
   end
 end
 
@@ -47,7 +67,7 @@ end
 -- A check that cannot run here, with the reason, counted apart.
 function testing.not_run(name, reason, count)
   not_run = not_run + (count or 1)
-  testing.output:write("NOT RUN ", name, ": ", reason, "\n")
+  testing.write_line("NOT RUN " .. name .. ": " .. reason)
 end
 
 -- ctest's skip code, as tests/CMakeLists.txt's skip_code.
