@@ -2,7 +2,8 @@
 # dist/util-windows-<version>-lua<LUA_VERSION>-<win32|win64>.zip in the
 # build tree: one folder, of the zip's name, that goes on the host's
 # package.cpath, with the module and mime/core.dll built for that Lua (the
-# targets MODULE and MIME), a README for Windows users and the licences.
+# targets MODULE and MIME), a README for Windows users, the licences, the
+# changelog and the palette example.
 # The target's properties give the tests what they need: LUA_VERSION, LUA_DLL,
 # PACKAGE_FOLDER, ZIP_FILE, ENTRIES (the files, NAME=FILE, as make_zip.py
 # takes them), README (the configured README.txt) and NOTICES (the
@@ -178,7 +179,9 @@ function(add_windows_zip target LUA_VERSION module mime)
     mime/core.dll=$<TARGET_FILE:${mime}>
     README.txt=${out}/README.txt
     LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE
-    THIRD-PARTY-NOTICES.txt=${out}/THIRD-PARTY-NOTICES.txt)
+    THIRD-PARTY-NOTICES.txt=${out}/THIRD-PARTY-NOTICES.txt
+    CHANGELOG.txt=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+    palette.lua=${PROJECT_SOURCE_DIR}/examples/palette.lua)
   set(zip_file ${CMAKE_BINARY_DIR}/dist/${package_folder}.zip)
   add_custom_command(OUTPUT ${zip_file}
     COMMAND ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_zip.py ${zip_file}
@@ -186,6 +189,7 @@ function(add_windows_zip target LUA_VERSION module mime)
     DEPENDS ${module} ${mime} ${PROJECT_SOURCE_DIR}/tools/make_zip.py
       ${PROJECT_SOURCE_DIR}/packaging/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
       ${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt
+      ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/examples/palette.lua
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${zip_file})
   add_dependencies(dist ${target})

@@ -2,7 +2,9 @@
 -- labelled with it in hexadecimal: the background (the next four bits) by
 -- row, the foreground (the low four bits) by column. The console gets its
 -- colour back at the end of each row, and so at the end.
--- Run: LUA_CPATH='build-demo/?.so;;' lua5.1 examples/palette.lua
+-- Run: LUA_CPATH='build-demo/?.so;;' lua5.1 examples/palette.lua; on
+-- Windows, in a console window, with LUA_CPATH naming the zip's folder
+-- (its README.txt), lua palette.lua in that folder.
 -- The demo runs it with the colour it read before it wrote anything.
 local windows = require "util.windows"
 
