@@ -2,12 +2,14 @@
 # Each first installs the Debian packages it needs (see deps).
 
 BUILD ?= build
-# Every tree the Makefile configures has the tests on, but the demo's, and
-# is built by Ninja: a Windows tree that was up to date took CMake's
+# Every tree the Makefile configures has the tests on, but the demo's,
+# fetches the tarballs that Debian lacks where LUA_TARBALLS has none
+# (cmake/Tarballs.cmake), and is built by Ninja: a Windows tree that was up to date took CMake's
 # makefiles 9 s of CPU to walk, and Ninja 0.06 s. Each finds Debian's
 # source packages in SOURCES (fetched below), where there are any.
 SOURCES = build-sources
-CONFIGURE = cmake -G Ninja -DUTIL_WINDOWS_TESTS=ON -DDEBIAN_SOURCES=$(abspath $(SOURCES))
+CONFIGURE = cmake -G Ninja -DUTIL_WINDOWS_TESTS=ON -DDEBIAN_SOURCES=$(abspath $(SOURCES)) \
+  -DUTIL_WINDOWS_FETCH_TARBALLS=ON
 DEMO_BUILD = build-demo
 JOBS ?= $(shell nproc)
 WINDOWS_ARCHES = win32 win64

@@ -3,14 +3,15 @@
 # (tools/row_facts.cmake). windows_lua() checks a row and records it: the
 # global property LUA_ROWS lists the rows' versions in order, and
 # LUA_ROW_<version>_<KEY> holds each of its values, for the KEYs SOURCE,
-# TARBALL, SHA256, DLL, DEBIAN_MAKE, DEBIAN_PATHS, HOSTS, WINDOWS_HOSTS and
-# FLAGS (empty where the row gives none).
+# TARBALL, SHA256, TAR_SHA256, REPOSITORY, DLL, DEBIAN_MAKE, DEBIAN_PATHS,
+# HOSTS, WINDOWS_HOSTS and FLAGS (empty where the row gives none).
 #
-# windows_lua(VERSION SOURCE PACKAGE | TARBALL FILE SHA256 SUM, DLL FILE
+# windows_lua(VERSION SOURCE PACKAGE | TARBALL FILE SHA256 SUM TAR_SHA256 SUM
+#   REPOSITORY URL, DLL FILE
 #   HOSTS INTERPRETER... [WINDOWS_HOSTS ucrt|vc8...] [FLAGS FLAG...]
 #   [DEBIAN_MAKE PATCH DEBIAN_PATHS PATCH]): what each is, the rows' file
 # says; a SOURCE names its two patches, and a TARBALL none.
-set(lua_row_values SOURCE TARBALL SHA256 DLL DEBIAN_MAKE DEBIAN_PATHS)
+set(lua_row_values SOURCE TARBALL SHA256 TAR_SHA256 REPOSITORY DLL DEBIAN_MAKE DEBIAN_PATHS)
 set(lua_row_lists HOSTS WINDOWS_HOSTS FLAGS)
 set(lua_other_runtimes ucrt vc8)  # what a row's WINDOWS_HOSTS may name
 function(windows_lua version)
@@ -20,7 +21,8 @@ function(windows_lua version)
     set(debian_row TRUE)
   endif()
   set(tarball_row FALSE)
-  if(row_TARBALL AND row_SHA256 AND NOT row_SOURCE AND NOT row_DEBIAN_MAKE
+  if(row_TARBALL AND row_SHA256 AND row_TAR_SHA256 AND row_REPOSITORY AND NOT row_SOURCE
+     AND NOT row_DEBIAN_MAKE
      AND NOT row_DEBIAN_PATHS)
     set(tarball_row TRUE)
   endif()
@@ -29,7 +31,8 @@ function(windows_lua version)
   if(NOT version MATCHES "^[0-9]+\\.[0-9]+$" OR row_UNPARSED_ARGUMENTS OR NOT row_DLL
      OR NOT row_HOSTS OR other_hosts OR NOT (debian_row OR tarball_row))
     message(FATAL_ERROR "windows_lua(${version} ${ARGN}): a row is VERSION, then SOURCE "
-      "<package> or TARBALL <file> SHA256 <sum>, then DLL <file> HOSTS <interpreter>... "
+      "<package> or TARBALL <file> SHA256 <sum> TAR_SHA256 <sum> REPOSITORY <git URL>, "
+      "then DLL <file> HOSTS <interpreter>... "
       "[WINDOWS_HOSTS ucrt|vc8...] [FLAGS <flag>...], and for a SOURCE DEBIAN_MAKE <patch> "
       "DEBIAN_PATHS <patch>")
   endif()

@@ -9,13 +9,14 @@
 #                              <version>:<interpreter> (5.1:lua, 5.1:luajit,
 #                              5.2:lua ...): the Linux tests' hosts, and the
 #                              READMEs' marks name them
-# A row that Debian does not package names a TARBALL of LUA_TARBALLS and its
-# SHA256; lua_tarball_sources() unpacks it, and LUA_NO_HOST_FIXES_<version>
-# says why its interpreters carry none of Debian's fixes (the hosts' NO_HOST_FIXES).
+# A row that Debian does not package names a TARBALL, its SHA256, its
+# TAR_SHA256 and the REPOSITORY of its tag, which cmake/Tarballs.cmake finds
+# or fetches (LUA_TARBALL_URL_<version> names where from);
+# lua_tarball_sources() unpacks it, and LUA_NO_HOST_FIXES_<version> says
+# why its interpreters carry none of Debian's fixes (the hosts'
+# NO_HOST_FIXES).
 include(${CMAKE_CURRENT_LIST_DIR}/Unpack.cmake)  # unpack_once()
-get_filename_component(shared_sources "${CMAKE_CURRENT_LIST_DIR}/../../shared/sources" ABSOLUTE)
-set(LUA_TARBALLS "${shared_sources}" CACHE PATH
-  "Folder holding the Lua tarballs that Debian does not package")
+include(${CMAKE_CURRENT_LIST_DIR}/Tarballs.cmake)  # LUA_TARBALLS, find_tarball()
 include(${CMAKE_CURRENT_LIST_DIR}/LuaRows.cmake)  # LUA_ROWS, lua_row()
 get_property(lua_rows GLOBAL PROPERTY LUA_ROWS)
 set(UTIL_WINDOWS_LUA_VERSIONS ${lua_rows})
@@ -25,14 +26,22 @@ foreach(version ${lua_rows})
   lua_row(${version} TARBALL tarball)
   if(tarball)
     lua_row(${version} SHA256 sha256)
-    set(LUA_TARBALL_${version} "${LUA_TARBALLS}/${tarball}")
+    lua_row(${version} TAR_SHA256 tar_sha256)
+    lua_row(${version} REPOSITORY repository)
+    string(REGEX MATCH "[0-9][0-9.]*[0-9]" release "${tarball}")  # 5.5.0
+    set(LUA_TARBALL_URL_${version} "${repository}/archive/refs/tags/v${release}.tar.gz"
+      CACHE STRING "Where the configure fetches ${tarball} from, where it is missing")
     set(LUA_TARBALL_SHA256_${version} ${sha256})
+    set(LUA_TARBALL_TAR_SHA256_${version} ${tar_sha256})
     set(LUA_NO_HOST_FIXES_${version}
       "Debian 12 packages no Lua ${version}, so this Lua carries no fixes of Debian's")
-    if(NOT EXISTS "${LUA_TARBALL_${version}}")
-      message(STATUS "Lua ${version} left out: no ${tarball} in ${LUA_TARBALLS}; "
+    find_tarball(${tarball} ${sha256} ${tar_sha256} "${LUA_TARBALL_URL_${version}}"
+      LUA_TARBALL_${version} why)
+    if(NOT LUA_TARBALL_${version})
+      tarball_hand_made(${tarball} ${repository} v${release} by_hand)
+      message(STATUS "Lua ${version} left out: ${why}; "
         "put it there (SHA-256 ${sha256}), or name its folder with -DLUA_TARBALLS=, "
-        "and configure again")
+        "and configure again; to make it from Lua's own repository: ${by_hand}")
       continue()
     endif()
   endif()
@@ -78,15 +87,19 @@ function(lua_library_sources dir out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# checked_tarball_tree(TARBALL SHA256 WHERE OUT_TREE OUT_SUM): the one
-# folder of TARBALL (a git archive, <name>/...), unpacked into the build
-# tree once, after its SHA-256 is checked against SHA256, which WHERE says
-# where it is named; OUT_SUM is that sum.
-function(checked_tarball_tree tarball expected where out_tree out_sum)
+# checked_tarball_tree(TARBALL SHA256 TAR_SHA256 WHERE OUT_TREE OUT_SUM):
+# the one folder of TARBALL (a git archive, <name>/...), unpacked into the
+# build tree once, after its SHA-256, or that of its tar stream, is checked
+# against SHA256 or TAR_SHA256, which WHERE says where they are named;
+# OUT_SUM is the file's sum.
+function(checked_tarball_tree tarball expected tar_expected where out_tree out_sum)
   file(SHA256 "${tarball}" sum)
   if(NOT sum STREQUAL expected)
-    message(FATAL_ERROR "${tarball}: SHA-256 ${sum}, not the ${expected} ${where}: "
-      "replace it with the right file")
+    tarball_matches("${tarball}" ${expected} ${tar_expected} matches found)
+    if(NOT matches)
+      message(FATAL_ERROR "${tarball}: SHA-256 ${sum}, not the ${expected} ${where} "
+        "(${found}, not the tar's ${tar_expected}): replace it with the right file")
+    endif()
   endif()
   get_filename_component(name "${tarball}" NAME)
   string(REGEX REPLACE "\\.tar\\.gz$" "" top "${name}")  # lua-5.5.0
@@ -111,7 +124,7 @@ function(lua_tarball_sources version out_dir out_note)
     return()
   endif()
   checked_tarball_tree("${tarball}" ${LUA_TARBALL_SHA256_${version}}
-    "that cmake/WindowsLuas.cmake names" tree sum)
+    ${LUA_TARBALL_TAR_SHA256_${version}} "that cmake/WindowsLuas.cmake names" tree sum)
   get_filename_component(name "${tarball}" NAME)
   string(REGEX MATCH "[0-9.]+$" release "${tree}")  # 5.5.0
   set(${out_dir} "${tree}" PARENT_SCOPE)
@@ -121,23 +134,32 @@ function(lua_tarball_sources version out_dir out_note)
   Debian 12 packages no Lua ${version}." PARENT_SCOPE)
 endfunction()
 
-# LuaRocks 3.13.0, which Debian 12 lacks, from LUA_TARBALLS: the LuaRocks
-# of the Windows tests, and of the Linux tests for a Lua that Debian lacks;
-# and the Windows tests' Visual C++ 2005 Lua 5.1 (its win32/lua5.1/bin).
-# luarocks_tarball(OUT USE) gives its tree, its SHA-256 checked and unpacked
-# into the build tree once, or "" where the clone has no such file, and then
-# says in one line that USE is left out.
-set(LUAROCKS_TARBALL "${LUA_TARBALLS}/luarocks-3.13.0.tar.gz")
+# LuaRocks 3.13.0, which Debian 12 lacks, found or fetched as a row's
+# tarball is: the LuaRocks of the Windows tests, and of the Linux tests for
+# a Lua that Debian lacks; and the Windows tests' Visual C++ 2005 Lua 5.1
+# (its win32/lua5.1/bin). luarocks_tarball(OUT USE) gives its tree, its
+# SHA-256 checked and unpacked into the build tree once, or "" where there
+# is none, and then says in one line that USE is left out.
+set(luarocks_release 3.13.0)
+set(LUAROCKS_TARBALL_NAME luarocks-${luarocks_release}.tar.gz)
 set(LUAROCKS_TARBALL_SHA256 6289efdc0c72c8ccb561ce330082561f10f60f508b9d64ba3d29b955ecd0b21f)
+set(LUAROCKS_TAR_SHA256 e636c4a753e16b85fd35fb29e91763b7ad1a8f53996e8dee8aff9d1a34c9bbb1)
+set(LUAROCKS_REPOSITORY https://github.com/luarocks/luarocks)
+set(TARBALL_URL_LUAROCKS
+  "${LUAROCKS_REPOSITORY}/archive/refs/tags/v${luarocks_release}.tar.gz" CACHE STRING
+  "Where the configure fetches ${LUAROCKS_TARBALL_NAME} from, where it is missing")
 function(luarocks_tarball out use)
   set(${out} "" PARENT_SCOPE)
-  if(NOT EXISTS "${LUAROCKS_TARBALL}")
-    get_filename_component(name "${LUAROCKS_TARBALL}" NAME)
-    message(STATUS "${use} left out: no ${name} in ${LUA_TARBALLS} "
-      "(SHA-256 ${LUAROCKS_TARBALL_SHA256})")
+  find_tarball(${LUAROCKS_TARBALL_NAME} ${LUAROCKS_TARBALL_SHA256} ${LUAROCKS_TAR_SHA256}
+    "${TARBALL_URL_LUAROCKS}" tarball why)
+  if(NOT tarball)
+    tarball_hand_made(${LUAROCKS_TARBALL_NAME} ${LUAROCKS_REPOSITORY} v${luarocks_release}
+      by_hand)
+    message(STATUS "${use} left out: ${why} (SHA-256 ${LUAROCKS_TARBALL_SHA256}); "
+      "to make it from LuaRocks' own repository: ${by_hand}")
     return()
   endif()
-  checked_tarball_tree("${LUAROCKS_TARBALL}" ${LUAROCKS_TARBALL_SHA256}
+  checked_tarball_tree("${tarball}" ${LUAROCKS_TARBALL_SHA256} ${LUAROCKS_TAR_SHA256}
     "that cmake/LuaVersions.cmake names" tree sum)
   set(${out} "${tree}" PARENT_SCOPE)
 endfunction()

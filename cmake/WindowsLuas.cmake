@@ -1,6 +1,7 @@
 # The Luas, one row each: the Lua version, Debian's source package (or, for
-# a Lua Debian 12 lacks, its TARBALL in LUA_TARBALLS and that file's
-# SHA256), the Lua DLL's name, the interpreters that host it ("lua", its
+# a Lua Debian 12 lacks, its TARBALL in LUA_TARBALLS, that file's SHA256,
+# the SHA-256 of the tar stream in it, TAR_SHA256, and the git REPOSITORY
+# whose tag v<release> it is, cmake/Tarballs.cmake), the Lua DLL's name, the interpreters that host it ("lua", its
 # lua.exe; "luajit", LuaJIT's luajit.exe, for 5.1), the flags Lua's own
 # mingw target adds for it, and the package's two patches of Debian's build
 # and paths, which the build leaves out. Each row gets its Lua, the module
@@ -25,4 +26,6 @@ windows_lua(5.4 SOURCE lua5.4 DLL lua54.dll HOSTS lua WINDOWS_HOSTS ucrt
   DEBIAN_MAKE 0001-build-system.patch DEBIAN_PATHS 0002-lua-modules-paths.patch)
 windows_lua(5.5 TARBALL lua-5.5.0.tar.gz
   SHA256 745262b97742dec05cb860076dee133562c75cc4807a006b76a71670917fba55
+  TAR_SHA256 62e0e1be7a7ec5896b7109a7e34d1ec2a0e2da8132608b5882970e0a46fb6a18
+  REPOSITORY https://github.com/lua/lua
   DLL lua55.dll HOSTS lua FLAGS -Wextra)
