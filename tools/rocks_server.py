@@ -86,8 +86,11 @@ def readme(lua_version, rocks, folder):
              f"    luarocks --only-server=C:\\rocks\\{folder} install util-windows",
              "",
              "README.txt of the util.windows zip for this Lua says more: how to check",
-             "your LuaRocks, how to tell Lua where the rocks went, and how to remove",
-             "them. index.html lists the rocks with their licences.", ""]
+             "your LuaRocks, how to tell Lua where the rocks went, how to remove",
+             "them, and what LuaRocks needs under Wine. index.html lists the rocks",
+             "with their licences. LuaSocket's socket.core reports the _VERSION",
+             "of LuaSocket's own sources, which is not the rock's version: the",
+             "zip's README.txt says which it is.", ""]
     return "\r\n".join(lines).encode("utf-8")
 
 
