@@ -214,7 +214,7 @@ dist-checks:
 	@status=0; (cd dist && sha256sum -c --quiet SHA256SUMS) || status=1; \
 	ls dist/*.zip | DEBIAN_PYTHON=$(call windows_cache,DEBIAN_PYTHON) \
 	  xargs -P $(JOBS) -I ZIP sh tests/checks/dist_zip.sh ZIP $(SOURCES) \
-	  "$(call windows_cache,LUA_TARBALLS)" || status=1; \
+	  "$(call windows_cache,LUA_TARBALLS):$(call windows_cache,TARBALL_CACHE)" || status=1; \
 	exit $$status
 REPRODUCIBLE_TARGETS = $(addprefix reproducible-,$(WINDOWS_ARCHES))
 REPRODUCIBLE_BUILD = build-reproducible

@@ -70,9 +70,10 @@ endfunction()
 
 # find_tarball(NAME SHA256 TAR_SHA256 URL OUT OUT_WHY): the path of the
 # tarball NAME: LUA_TARBALLS' file (checked where it is unpacked), or the
-# cache's, fetched from URL where it is not there yet, the fetch is on and
-# URL is not empty. OUT is empty where there is none, and OUT_WHY then says
-# why.
+# cache's (which a tree without the fetch takes too: the one of another
+# folder that builds the same sources), fetched from URL where it is not
+# there yet, the fetch is on and URL is not empty. OUT is empty where there
+# is none, and OUT_WHY then says why.
 function(find_tarball name sha256 tar_sha256 url out out_why)
   set(${out} "" PARENT_SCOPE)
   if(EXISTS "${LUA_TARBALLS}/${name}")
@@ -82,6 +83,13 @@ function(find_tarball name sha256 tar_sha256 url out out_why)
   set(cached "${TARBALL_CACHE}/${name}")
   set(why "no ${name} in ${LUA_TARBALLS}")
   if(NOT UTIL_WINDOWS_FETCH_TARBALLS)
+    if(EXISTS "${cached}")
+      tarball_matches("${cached}" ${sha256} "${tar_sha256}" matches found)
+      if(matches)
+        set(${out} "${cached}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
     set(${out_why} "${why}" PARENT_SCOPE)
     return()
   elseif(NOT url)

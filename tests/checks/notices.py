@@ -3,7 +3,8 @@ Every binary in a Windows zip (the release zip or its test kit) is named in
 the zip's notices, and the notice of each origin of its code is in the zip,
 line for line: this project's licence (SOURCE_DIR/LICENSE), Lua's, LuaJIT's
 and LuaSocket's from Debian's source tarballs in SOURCES (or, for a Lua
-Debian lacks, from its lua-<release>.tar.gz in TARBALLS), the MinGW-w64
+Debian lacks, from its lua-<release>.tar.gz in a folder of TARBALLS, a list
+separated as PATH is: LUA_TARBALLS and the fetched ones), the MinGW-w64
 runtime's and the GCC Runtime Library Exception from Debian's copyright
 files of the cross compilers. A binary of unknown origin fails too.
 The notices are the zip's LICENSE.txt, THIRD-PARTY-NOTICES.txt and
@@ -101,7 +102,9 @@ def lua_licence(sources, tarballs, version):
     if debian:
         header = member(debian[0], "src/lua.h")
     else:
-        header = member(glob.glob(f"{tarballs}/lua-{version}.*.tar.gz")[0], "lua.h")
+        found = [file for folder in tarballs.split(os.pathsep)
+                 for file in glob.glob(f"{folder}/lua-{version}.*.tar.gz")]
+        header = member(found[0], "lua.h")
     text = "\n".join(re.sub(r"^\* ?", "", line) for line in header.splitlines()
                      if line.startswith("*"))
     return (f"Lua {version}'s licence", between(text, "Copyright (C) 1994", "SOFTWARE OR THE USE"))

@@ -8,7 +8,8 @@
 # - a tarball whose tar differs is refused, deleted, and nothing unpacked;
 # - a server that never answers leaves it out within the time allowed;
 # - a 404 leaves it out at once;
-# - with the file already in the cache, or the fetch off, nothing is fetched.
+# - with the file already in the cache, or the fetch off, nothing is
+#   fetched, and the cache's file is used.
 set -eu
 . "$(dirname "$0")/checks.sh"
 source_dir=$1
@@ -112,4 +113,8 @@ check "a failed fetch is not tried again at once" \
 fetch off "http://127.0.0.1:$port/repacked/$name" 30 OFF
 check "with the fetch off: nothing fetched" \
   all [ "$(lines '^-- Fetching')" = 0 ] -- [ ! -e "$cache/$name" ]
+# A tree without the fetch takes what another tree of the clone fetched.
+fetch repacked "http://127.0.0.1:1/nothing" 30 OFF
+check "with the fetch off: the cache's file used" \
+  all [ "$(lines '^-- Fetching')" = 0 ] -- [ "$(lines "^-- found: $cache/$name$")" = 1 ]
 checks_done
