@@ -1,11 +1,13 @@
 # The Windows build's tests: the shipped DLLs' headers, and under Wine the
 # Lua-level tests of scripts.cmake and the Windows test programs, on each
-# Windows host: every interpreter of every row of cmake/WindowsLuas.cmake.
-# A CHILD script runs in the host's lua5.1 and starts the Windows
-# interpreter as its child.
+# Windows host: every interpreter of every row of cmake/WindowsLuas.cmake,
+# with the files its kit ships. A CHILD script runs in Debian's lua5.1 and
+# starts the Windows interpreter as its child; and the checks across Luas.
+# Wine's part is wine/wine.cmake's, and the kit's build, plan and runs are
+# kit/kit.cmake's.
 #
 # Included by tests/CMakeLists.txt, whose lua_dir, skip_code, ptyrun_source,
-# ptyrun_timeout and wine_run_timeout it uses, with lua_test(),
+# ptyrun_timeout, wine_run_timeout and HOST_LUA it uses, with lua_test(),
 # host_environment() and script_environment_for() of tests/lua_test.cmake,
 # in a tree whose Luas are built from Debian's sources by
 # cmake/WindowsLua.cmake: it takes their targets lua<version> and the facts

@@ -1,7 +1,8 @@
 # The test kit of each row's release zip (kit/README.txt says what it is):
 # its build, its plan and its own check (check.sh), for tests/windows.cmake,
-# which includes this with the Windows hosts' facts at hand, and calls
-# add_test_kits() once its rows are read.
+# which includes this before it makes the hosts (they take kit_unpacked()
+# and lua_licence()), and calls add_test_kits() once the hosts and the rows
+# are read.
 set(kit_dir ${CMAKE_CURRENT_LIST_DIR})
 
 # The kit's check, check.sh, runs the kit through the pseudo-terminal driver
