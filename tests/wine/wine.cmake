@@ -1,8 +1,8 @@
 # Wine's part of the Windows tests, and of `make bench`: the Wine programs,
 # the test prefixes and their servers, the one seam for Wine's faults
 # (wine_run.sh, which every Windows test passes through) and the console
-# probe. One Wine prefix for each purpose, inside the build tree.
-include_guard(GLOBAL)
+# probe. One Wine prefix for each purpose, inside the build tree. Included
+# by tests/windows.cmake and by bench/CMakeLists.txt.
 #
 # They run in Wine's loader of this arch (WINE_LOADER_NAME), with the
 # wineserver beside it (WINE_SERVER; the tests' scripts find it in
@@ -117,6 +117,8 @@ endfunction()
 
 # The console probe, which a script puts before a Windows child that needs
 # a console (testing.child): it says whether Wine gave the child one.
-add_executable(console_probe ${wine_dir}/console_probe.cpp)
-target_compile_options(console_probe PRIVATE -Wall -Wextra)
-target_link_options(console_probe PRIVATE -static -static-libgcc -static-libstdc++)
+if(NOT TARGET console_probe)
+  add_executable(console_probe ${wine_dir}/console_probe.cpp)
+  target_compile_options(console_probe PRIVATE -Wall -Wextra)
+  target_link_options(console_probe PRIVATE -static -static-libgcc -static-libstdc++)
+endif()
