@@ -4,8 +4,8 @@
 BUILD ?= build
 # Every tree the Makefile configures has the tests on, but the demo's,
 # fetches the tarballs that Debian lacks where LUA_TARBALLS has none
-# (cmake/Tarballs.cmake), and is built by Ninja: a Windows tree that was up to date took CMake's
-# makefiles 9 s of CPU to walk, and Ninja 0.06 s. Each finds Debian's
+# (cmake/Tarballs.cmake), and is built by Ninja: a Windows tree that was up
+# to date took CMake's makefiles 9 s of CPU to walk, and Ninja 0.06 s. Each finds Debian's
 # source packages in SOURCES (fetched below), where there are any.
 SOURCES = build-sources
 CONFIGURE = cmake -G Ninja -DUTIL_WINDOWS_TESTS=ON -DDEBIAN_SOURCES=$(abspath $(SOURCES)) \

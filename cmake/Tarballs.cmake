@@ -26,31 +26,25 @@ set(TARBALL_FETCH_SECONDS 30 CACHE STRING
   "How long the fetches of the missing tarballs may take, in all, in seconds")
 set(tarball_retry_after 600)  # seconds before a failed fetch is tried again
 
-# tarball_sums(FILE OUT_SUM OUT_TAR_SUM): the SHA-256 of FILE, and of the
-# tar stream its gzip holds ("" where it is no gzip), unpacked for that into
-# the cache, which is written to where LUA_TARBALLS may be read-only.
-function(tarball_sums file out_sum out_tar_sum)
-  file(SHA256 "${file}" sum)
-  get_filename_component(name "${file}" NAME)
-  file(MAKE_DIRECTORY "${TARBALL_CACHE}")
-  set(tar "${TARBALL_CACHE}/${name}.tar-stream")
-  execute_process(COMMAND gzip -dc "${file}" OUTPUT_FILE "${tar}" RESULT_VARIABLE failed
-    ERROR_QUIET)
-  set(tar_sum "")
-  if(NOT failed)
-    file(SHA256 "${tar}" tar_sum)
-  endif()
-  file(REMOVE "${tar}")
-  set(${out_sum} "${sum}" PARENT_SCOPE)
-  set(${out_tar_sum} "${tar_sum}" PARENT_SCOPE)
-endfunction()
-
 # tarball_matches(FILE SHA256 TAR_SHA256 OUT OUT_FOUND): OUT is TRUE where
-# either sum of FILE is the one given; OUT_FOUND says what FILE's are.
+# FILE's SHA-256 is SHA256, or else that of the tar stream its gzip holds is
+# TAR_SHA256 (read through a pipe, so that nothing is written beside a
+# file of a read-only LUA_TARBALLS); OUT_FOUND says what FILE's sums are.
 function(tarball_matches file sha256 tar_sha256 out out_found)
-  tarball_sums("${file}" sum tar_sum)
+  file(SHA256 "${file}" sum)
   set(${out} FALSE PARENT_SCOPE)
-  if(sum STREQUAL sha256 OR (tar_sum AND tar_sum STREQUAL tar_sha256))
+  set(${out_found} "SHA-256 ${sum}" PARENT_SCOPE)
+  if(sum STREQUAL sha256)
+    set(${out} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  execute_process(COMMAND gzip -dc "${file}" COMMAND sha256sum
+    OUTPUT_VARIABLE tar_sum RESULTS_VARIABLE results ERROR_QUIET)
+  string(REGEX MATCH "^[0-9a-f]+" tar_sum "${tar_sum}")
+  if(NOT results STREQUAL "0;0")
+    set(tar_sum "")
+  endif()
+  if(tar_sum AND tar_sum STREQUAL tar_sha256)
     set(${out} TRUE PARENT_SCOPE)
   endif()
   if(tar_sum)

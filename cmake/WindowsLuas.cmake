@@ -1,10 +1,11 @@
 # The Luas, one row each: the Lua version, Debian's source package (or, for
 # a Lua Debian 12 lacks, its TARBALL in LUA_TARBALLS, that file's SHA256,
 # the SHA-256 of the tar stream in it, TAR_SHA256, and the git REPOSITORY
-# whose tag v<release> it is, cmake/Tarballs.cmake), the Lua DLL's name, the interpreters that host it ("lua", its
-# lua.exe; "luajit", LuaJIT's luajit.exe, for 5.1), the flags Lua's own
-# mingw target adds for it, and the package's two patches of Debian's build
-# and paths, which the build leaves out. Each row gets its Lua, the module
+# whose tag v<release> it is, cmake/Tarballs.cmake), the Lua DLL's name,
+# the interpreters that host it ("lua", its lua.exe; "luajit", LuaJIT's
+# luajit.exe, for 5.1), the flags Lua's own mingw target adds for it, and
+# the package's two patches of Debian's build and paths, which the build
+# leaves out. Each row gets its Lua, the module
 # and mime/core.dll for it, its zip, test kit and rocks, and every Windows
 # test on each of its hosts; and its Linux hosts, the versions the configure
 # accepts and the rockspecs' range (cmake/LuaVersions.cmake). WINDOWS_HOSTS

@@ -55,7 +55,6 @@ add_wine_prefix(wine_nodns DLL $<TARGET_FILE:dnsapi_without_query> OVERRIDE ${WI
 # kit runs without a console have theirs (kit/kit.cmake); and each LuaRocks
 # test has one (luarocks.cmake).
 
-
 include(kit/kit.cmake)  # kit_unpacked(), lua_licence(), add_test_kits()
 
 # host_program_copy(HOST FOLDER PROGRAM DEPENDS...): the target host_HOST,

@@ -46,7 +46,7 @@ check "the repacked file's own SHA-256 differs" \
 "$DEBIAN_PYTHON" -u -m http.server --bind 127.0.0.1 --directory "$scratch/served" 0 \
   > "$scratch/http.log" 2>&1 &
 pids="$pids $!"
-"$DEBIAN_PYTHON" -u -c 'import socket, time
+"$DEBIAN_PYTHON" -u -c 'import socket
 s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(8)
 print(s.getsockname()[1], flush=True)
 held = []
@@ -88,11 +88,9 @@ check "repacked: kept in the cache, and unpacked" \
   all [ -s "$cache/$name" ] -- [ -d "$cache/unpacked/demo-1.0.0" ]
 check "repacked: one line as it starts, one as it ends" \
   all [ "$(lines '^-- Fetching ')" = 1 ] -- [ "$(lines '^-- Fetched ')" = 1 ]
-again=$(cmake -DNAME=$name -DSHA256="$sha256" -DTAR_SHA256="$tar_sha256" -DURL="http://127.0.0.1:1/x" \
-  -DLUA_TARBALLS="$scratch/none" -DTARBALL_CACHE="$cache" -DUTIL_WINDOWS_FETCH_TARBALLS=ON \
-  -P "$source_dir/tests/checks/tarball_fetch.cmake" 2>&1)
+fetch repacked "http://127.0.0.1:1/x"
 check "repacked: once in the cache, not fetched again" \
-  sh -c '! printf "%s\n" "$1" | grep -q "^-- Fetching" && printf "%s\n" "$1" | grep -q "^-- found: "' - "$again"
+  all [ "$(lines '^-- Fetching')" = 0 ] -- [ "$(lines "^-- found: $cache/$name$")" = 1 ]
 
 fetch tampered "http://127.0.0.1:$port/tampered/$name"
 check "tampered: refused" [ "$(lines "^-- none: .* has SHA-256 [0-9a-f]*, of its tar [0-9a-f]*, not the SHA-256 $sha256 nor the tar's $tar_sha256: deleted")" = 1 ]

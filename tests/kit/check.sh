@@ -44,6 +44,11 @@ if [ "$scenario" = no_override ]; then
   export WINEDLLOVERRIDES
 fi
 
+# kit_testing CODE: CODE run by Debian's Lua with the kit's own testing.lua
+# as t.
+kit_testing() {
+  "$HOST_LUA" -e "package.path = '$dir/kit/$folder/tests/?.lua' local t = require('testing') $1"
+}
 kit_cmd=$(w "$dir/kit/$folder/run-tests.cmd")
 out_file=$(w "$dir/out.txt")
 missing='C:\util-windows-kit-missing\temp'
@@ -73,10 +78,7 @@ if [ "$scenario" = leftovers ]; then
   # of its own; one without a marker; one whose marker says something else.
   # The names and the marker's text are the kit's own testing.lua's, which
   # Debian's Lua reads, the text with the line ending a Windows text file has.
-  scratch() {
-    "$HOST_LUA" -e "package.path = '$dir/kit/$folder/tests/?.lua'
-      io.write((require('testing').$1:gsub('\n', '\r\n')))"
-  }
+  scratch() { kit_testing "io.write((t.$1:gsub('\n', '\r\n')))"; }
   scratch_prefix=$(scratch scratch_prefix) marker=$(scratch marker_name)
   mkdir -p "$temp/${scratch_prefix}1-1/1" "$temp/${scratch_prefix}2-1" "$temp/${scratch_prefix}3-1"
   scratch marker_text > "$temp/${scratch_prefix}1-1/$marker"
@@ -122,8 +124,7 @@ status=$(cat "$dir/status")
 if [ -s "$dir/mended.txt" ]; then wine_mended "$(tr -d '\r' < "$dir/mended.txt")"; fi
 if ! printf '%s\n' "$text" | grep -q "^util.windows .* test kit ("; then
   if [ -z "$text" ] && [ "$status" = 124 ]; then wine_fault "Wine started nothing in $PTYRUN_TIMEOUT s"; fi
-  evidence=$("$HOST_LUA" -e "package.path = '$dir/kit/$folder/tests/?.lua'
-    io.write(require('testing').cmd_started_nothing(io.read('*a')) or '')" < "$dir/text")
+  evidence=$(kit_testing "io.write(t.cmd_started_nothing(io.read('*a')) or '')" < "$dir/text")
   if [ -n "$evidence" ]; then wine_fault "$evidence"; fi
 fi
 evidence=$(wine_fault_in "$text")

@@ -12,7 +12,7 @@ local kit_config = require "kit"
 -- One stream, in order, each line short enough for an 80-column console.
 t.output = io.stdout
 t.width = 79
-local function say(line) t.write_line(line) end
+local say = t.write_line
 local kit, package_folder, version, arch, commit = arg[1] .. "\\", arg[2], arg[3], arg[4], arg[5]
 local q = t.quote
 
@@ -150,15 +150,8 @@ local function stop_cause(text)
   for each in text:gmatch("[^\n]+") do
     if not (each:match("^planned %d+ checks$") or each:match("^FAIL") or each:match("^NOT RUN")
         or each:match("^%s") or each:match("^stack traceback:")) then
-      local line, at = each, 1
-      while true do
-        local from, to = line:find(kit, at, true)
-        if not from then break end
-        line = line:sub(1, from - 1) .. line:sub(to + 1)
-        at = from
-      end
-      line = line:gsub("^.-%.exe: ", ""):gsub("^%.%.%.[^%s]-\\(tests\\[^\\%s]+%.lua:)", "%1")
-      return line
+      local line = each:gsub(kit:gsub("%p", "%%%0"), ""):gsub("^.-%.exe: ", "")
+      return (line:gsub("^%.%.%.[^%s]-\\(tests\\[^\\%s]+%.lua:)", "%1"))
     end
   end
   return "it printed nothing"
