@@ -161,6 +161,12 @@ function(add_test_kits)
   foreach(version ${windows_luas})
     add_test_kit(${version})
   endforeach()
+  # run-kits.cmd, which a Windows CI runner runs on the kits
+  # (CONTRIBUTING.md), judging made-up kits' reports.
+  facts(lua${first_lua} first_folder=LUA_FOLDER)
+  list(GET windows_hosts 0 first_host)
+  wine_test(wine.kit.runner_verdicts wine_${first_host} ENVIRONMENT ${kit_check_environment}
+    COMMAND sh ${kit_dir}/run_kits_check.sh ${WINE_LOADER} verdicts ${first_folder})
 endfunction()
 function(add_test_kit version)
   set(zip zip_lua${version})
@@ -283,6 +289,17 @@ ${host_list}  },
     wine_test(wine.kit.lua${version}.${scenario} ${prefix} ENVIRONMENT ${kit_check_environment}
       COMMAND sh ${kit_dir}/check.sh ${WINE_LOADER} ${kit_zip}
         ${zip_file} ${host_count} ${scenario})
+  endforeach()
+  # And on this kit, where it has a lua-ucrt host, with our UCRT Lua in that
+  # host's place, as the runner runs it with the Lua its Visual C++ built.
+  foreach(host ${hosts})
+    facts(host_${host} kit_folder=KIT_FOLDER host_folder=FOLDER)
+    if(kit_folder STREQUAL "lua-ucrt")
+      wine_test(wine.kit.lua${version}.runner_host wine_${host}
+        ENVIRONMENT ${kit_check_environment}
+        COMMAND sh ${kit_dir}/run_kits_check.sh ${WINE_LOADER} host ${host_folder}
+          ${unpack_folder} -lua${version}-${ARCH}-tests)
+    endif()
   endforeach()
 endfunction()
 

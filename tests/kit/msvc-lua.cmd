@@ -1,0 +1,27 @@
+@echo off
+rem msvc-lua.cmd SOURCES OUT
+rem Lua 5.4 built by this console's Visual C++ (cl and link: a Developer
+rem Command Prompt, or one where vcvarsall.bat has run) from the first
+rem folder under SOURCES that holds lua.c, as LuaBinaries builds it: the
+rem library as lua54.dll, with the flags of Lua's own Makefile for 5.4
+rem (LUA_COMPAT_5_3), and lua.exe on it, both on the C runtime's DLL (/MD,
+rem the Universal CRT for Visual C++ 2015 and later), into the folder OUT.
+rem run-kits.cmd then runs the lua5.4 kit with that Lua as its lua-ucrt host.
+setlocal EnableExtensions
+set "SRC="
+for /r "%~1" %%f in (lua.c) do if exist "%%f" if not defined SRC set "SRC=%%~dpf"
+if not defined SRC (
+  echo msvc-lua.cmd: no lua.c under %~1
+  exit /b 1
+)
+if not exist "%~2\objects\" mkdir "%~2\objects"
+cd /d "%~2" || exit /b 1
+set "FLAGS=/nologo /MD /O2 /W3 /DLUA_COMPAT_5_3 /D_CRT_SECURE_NO_WARNINGS"
+for %%f in ("%SRC%l*.c") do (
+  if /i not "%%~nf"=="lua" if /i not "%%~nf"=="luac" if /i not "%%~nf"=="ltests" (
+    cl %FLAGS% /DLUA_BUILD_AS_DLL /c /Foobjects\ "%%f" || exit /b 1
+  )
+)
+link /nologo /DLL /OUT:lua54.dll objects\*.obj || exit /b 1
+cl %FLAGS% /DLUA_BUILD_AS_DLL "%SRC%lua.c" lua54.lib /Fe:lua.exe || exit /b 1
+lua.exe -v || exit /b 1
