@@ -33,6 +33,10 @@ HOST_PACKAGES = $(filter-out $(DEMO_PACKAGES) liblua5.1-dev,\
 # The native build, its tests (with every Linux host) and benchmarks.
 PACKAGES = $(DEMO_PACKAGES) $(HOST_PACKAGES) ninja-build pkg-config util-linux mount \
   procps lua-socket googletest libgtest-dev luarocks valgrind libbenchmark-dev
+# npm, for the workflow's check (tests/workflow/): Debian's, where no npm is
+# on PATH. A machine with Node.js and npm of another origin keeps them:
+# that nodejs package conflicts with Debian's npm.
+PACKAGES += $(if $(shell command -v npm),,npm)
 # The fuzz build.
 CHECK_PACKAGES = clang libclang-rt-14-dev
 # The Windows DLLs, cross-built and tested under Wine; clang-cl, which
