@@ -46,6 +46,7 @@ if defined ONLY (
   set /a found+=1
   for %%h in ("%HOST%") do set "name=%name%-%%~nxh"
 )
+rem A block of its own: cmd reads the new name only after the block that set it.
 if defined ONLY (
   set "report=%REPORTS%\%name%.txt"
   set "copy=%TEMP%\%name%"
