@@ -137,15 +137,16 @@ $(FETCHED): | deps
 	touch $@
 sources: $(FETCHED)
 
-build-win32/CMakeCache.txt: TOOLCHAIN = cmake/mingw-i686.cmake
-build-win64/CMakeCache.txt: TOOLCHAIN = cmake/mingw-x86_64.cmake
+# Each Windows arch's toolchain file, for its tree and its reproducible build.
+TOOLCHAIN_win32 = cmake/mingw-i686.cmake
+TOOLCHAIN_win64 = cmake/mingw-x86_64.cmake
 # Both Windows trees clone their Wine prefixes from one template, made once;
 # and the 32-bit tree's 7za.exe serves both trees' LuaRocks tests, which
 # spares a fresh `make test` its longest build step once (tests/luarocks.cmake).
 WINE_TEMPLATE = build-wine/template
 build-win64/CMakeCache.txt: OTHER_TREE = -DSEVENZIP_EXE=$(abspath build-win32/luarocks/7za.exe)
 build-%/CMakeCache.txt: $(FETCHED)
-	$(CONFIGURE) -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) \
+	$(CONFIGURE) -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN_$*) \
 	  -DCMAKE_BUILD_TYPE=Release \
 	  -DWINE_TEMPLATE=$(abspath $(WINE_TEMPLATE)) $(OTHER_TREE)
 
@@ -241,11 +242,9 @@ $(CTEST_TARGETS): ctest-%:
 # where that folder is new, and after that, as in the tree, of what the
 # sources changed. It compiles while the Wine tests run beside it, whose
 # programs wait on each other rather than on the CPU: it yields to them.
-reproducible-win32: TOOLCHAIN = cmake/mingw-i686.cmake
-reproducible-win64: TOOLCHAIN = cmake/mingw-x86_64.cmake
 $(REPRODUCIBLE_TARGETS): reproducible-%:
 	@echo "== reproducible build of build-$*"
-	@nice -n 19 sh tests/checks/reproducible.sh build-$* $(TOOLCHAIN) $(SOURCES) \
+	@nice -n 19 sh tests/checks/reproducible.sh build-$* $(TOOLCHAIN_$*) $(SOURCES) \
 	  $(REPRODUCIBLE_BUILD)/another/folder/build-$*
 
 clean:

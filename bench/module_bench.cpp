@@ -1,7 +1,8 @@
 // get_nameservers against the same work done the usual way: create the
 // table with its array sized, format each address with snprintf("%d.%d.%d.%d"),
 // push it and set it raw. Both run side by side on one Lua state, over a
-// platform that only copies a prepared answer. Also counts the Lua
+// platform that only copies a prepared answer; beside them, the zeroing of
+// the query buffer alone, as a share of a call. Also counts the Lua
 // allocations of one call.
 #include <cstdio>
 #include <cstdlib>
@@ -79,12 +80,22 @@ long allocations_of_one_call(bool module, int n) {
     return counted;
 }
 
+// What get_nameservers does before its query: zero the whole 1024-byte
+// buffer, so that no entry it lists can be a stack byte.
+void zero_query_buffer() {
+    unsigned char buffer[1024];
+    std::memset(buffer, 0, sizeof buffer);
+    benchmark::DoNotOptimize(buffer);
+    benchmark::ClobberMemory();
+}
+
 void compare(benchmark::State& state, int n) {
     prepare_addresses(n);
     lua_CFunction get_nameservers;
     lua_State* L = new_state(&get_nameservers);
     side_by_side(state, {{"module", [&] { get_nameservers(L); lua_settop(L, 0); }},
-                         {"baseline", [&] { baseline_nameservers(L); lua_settop(L, 0); }}});
+                         {"baseline", [&] { baseline_nameservers(L); lua_settop(L, 0); }},
+                         {"zeroing", zero_query_buffer}});
     lua_close(L);
 }
 
@@ -107,6 +118,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name_for(n).c_str(), compare, n);
         ratios.push_back({"get_nameservers time, module / with snprintf, n=" + std::to_string(n),
                           name_for(n), "module_ns", "baseline_ns"});
+        ratios.push_back({"  its buffer's zeroing / the whole call, n=" + std::to_string(n),
+                          name_for(n), "zeroing_ns", "module_ns"});
     }
     const int status = run_with_ratios(argc, argv, ratios, [](const RatioReporter& r) {
         // Linear in n: one more address costs the same at 255 as at 16.

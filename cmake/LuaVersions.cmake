@@ -58,7 +58,7 @@ unset(lua_rows)
 # plain build's module serves, which valgrind watches, and HOST_LUA, in
 # which the tests' own Lua helpers run. EMBEDDED_LUA, Debian's Lua 5.4: the
 # second Lua that the unit tests and the benchmarks embed, and the Lua on
-# which the tests run LuaRocks 3.13, on Linux and under Wine, as its
+# which the tests run the LuaRocks of the tarball below, on Linux and under Wine, as its
 # standalone luarocks.exe runs on the Lua 5.4 it embeds. Every other Lua is
 # a row's alone.
 set(HOME_LUA 5.1)
@@ -137,23 +137,26 @@ endfunction()
 # LuaRocks 3.13.0, which Debian 12 lacks, found or fetched as a row's
 # tarball is: the LuaRocks of the Windows tests, and of the Linux tests for
 # a Lua that Debian lacks; and the Windows tests' Visual C++ 2005 Lua 5.1
-# (its win32/lua5.1/bin). luarocks_tarball(OUT USE) gives its tree, its
-# SHA-256 checked and unpacked into the build tree once, or "" where there
-# is none, and then says in one line that USE is left out.
-set(luarocks_release 3.13.0)
-set(LUAROCKS_TARBALL_NAME luarocks-${luarocks_release}.tar.gz)
+# (its win32/lua5.1/bin). LUAROCKS_RELEASE is its release, and
+# LUAROCKS_SHORT_RELEASE its major and minor, as the tests' names have it
+# (3.13). luarocks_tarball(OUT USE) gives its tree, its SHA-256 checked and
+# unpacked into the build tree once, or "" where there is none, and then
+# says in one line that USE is left out.
+set(LUAROCKS_RELEASE 3.13.0)
+string(REGEX MATCH "^[0-9]+\\.[0-9]+" LUAROCKS_SHORT_RELEASE ${LUAROCKS_RELEASE})
+set(LUAROCKS_TARBALL_NAME luarocks-${LUAROCKS_RELEASE}.tar.gz)
 set(LUAROCKS_TARBALL_SHA256 6289efdc0c72c8ccb561ce330082561f10f60f508b9d64ba3d29b955ecd0b21f)
 set(LUAROCKS_TAR_SHA256 e636c4a753e16b85fd35fb29e91763b7ad1a8f53996e8dee8aff9d1a34c9bbb1)
 set(LUAROCKS_REPOSITORY https://github.com/luarocks/luarocks)
 set(TARBALL_URL_LUAROCKS
-  "${LUAROCKS_REPOSITORY}/archive/refs/tags/v${luarocks_release}.tar.gz" CACHE STRING
+  "${LUAROCKS_REPOSITORY}/archive/refs/tags/v${LUAROCKS_RELEASE}.tar.gz" CACHE STRING
   "Where the configure fetches ${LUAROCKS_TARBALL_NAME} from, where it is missing")
 function(luarocks_tarball out use)
   set(${out} "" PARENT_SCOPE)
   find_tarball(${LUAROCKS_TARBALL_NAME} ${LUAROCKS_TARBALL_SHA256} ${LUAROCKS_TAR_SHA256}
     "${TARBALL_URL_LUAROCKS}" tarball why)
   if(NOT tarball)
-    tarball_hand_made(${LUAROCKS_TARBALL_NAME} ${LUAROCKS_REPOSITORY} v${luarocks_release}
+    tarball_hand_made(${LUAROCKS_TARBALL_NAME} ${LUAROCKS_REPOSITORY} v${LUAROCKS_RELEASE}
       by_hand)
     message(STATUS "${use} left out: ${why} (SHA-256 ${LUAROCKS_TARBALL_SHA256}); "
       "to make it from LuaRocks' own repository: ${by_hand}")

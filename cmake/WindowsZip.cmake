@@ -5,7 +5,8 @@
 # targets MODULE and MIME), a README for Windows users, the licences, the
 # changelog and the palette example.
 # The target's properties give the tests what they need: LUA_VERSION, LUA_DLL,
-# PACKAGE_FOLDER, ZIP_FILE, ENTRIES (the files, NAME=FILE, as make_zip.py
+# PACKAGE_FOLDER, KIT_FOLDER (the folder of its test kit, which
+# tests/kit/kit.cmake makes beside it), ZIP_FILE, ENTRIES (the files, NAME=FILE, as make_zip.py
 # takes them), README (the configured README.txt) and NOTICES (the
 # configured THIRD-PARTY-NOTICES.txt).
 include(${CMAKE_CURRENT_LIST_DIR}/DebianPython.cmake)  # DEBIAN_PYTHON
@@ -195,7 +196,7 @@ function(add_windows_zip target LUA_VERSION module mime)
   add_dependencies(dist ${target})
   dist_output(${zip_file})
   set_target_properties(${target} PROPERTIES LUA_VERSION ${LUA_VERSION} LUA_DLL ${LUA_DLL}
-    PACKAGE_FOLDER ${package_folder}
+    PACKAGE_FOLDER ${package_folder} KIT_FOLDER ${package_folder}-tests
     ZIP_FILE ${zip_file} ENTRIES "${entries}" README ${out}/README.txt
     NOTICES ${out}/THIRD-PARTY-NOTICES.txt)
 endfunction()

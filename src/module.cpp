@@ -94,9 +94,10 @@ extern "C" {
 static int get_nameservers(lua_State* L) {
     alignas(4) unsigned char buffer[kQueryBufferSize];
     std::uint32_t length = kQueryBufferSize;
-    // A success that wrote nothing then reads as an empty list, not as
-    // whatever was on the stack.
-    std::memset(buffer, 0, kAddressOffset);
+    // The whole buffer is zeroed, so that no byte it lists can come from the
+    // stack: a success that wrote nothing reads as an empty list, and entries
+    // that a count promises but the platform never wrote read as 0.0.0.0.
+    std::memset(buffer, 0, sizeof buffer);
     const platform::DnsStatus status = platform::dns_query_config(
         platform::kDnsConfigDnsServerList, 0, nullptr, nullptr, buffer,
         &length);
@@ -109,8 +110,8 @@ static int get_nameservers(lua_State* L) {
 
     std::uint32_t count;
     std::memcpy(&count, buffer, sizeof count);
-    // A count larger than the buffer can hold cannot be true; list the
-    // addresses that are really there and read nothing past the buffer.
+    // A count larger than the buffer can hold cannot be true: list what the
+    // buffer holds and read nothing past it.
     if (count > kMaxAddresses) count = kMaxAddresses;
 
     lua_createtable(L, static_cast<int>(count), 0);

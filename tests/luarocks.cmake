@@ -4,11 +4,12 @@
 # Debian's 7zip source. Which LuaRocks runs on which Lua is below; what each
 # test does is in checks/luarocks_windows.sh.
 #
-# Included by tests/windows.cmake, whose add_wine_prefix(), wine_test() and
-# windows_luas it uses, with the rock targets rocks_lua<version>
-# (cmake/WindowsRocks.cmake), first_lua (cmake/WindowsLua.cmake), MIME_VERSION,
-# SOCKET_VERSION and LUASOCKET_VERSION (cmake/LuaSocket.cmake) and
-# MINGW_TRIPLET (cmake/WindowsArch.cmake). _7ZIP_DEBIAN_STAMP is what
+# Included by tests/windows_checks.cmake, with add_wine_prefix(),
+# wine_test() and windows_luas (windows_environment.cmake), the rock
+# targets rocks_lua<version> (cmake/WindowsRocks.cmake), first_lua
+# (cmake/WindowsLua.cmake), MIME_VERSION, SOCKET_VERSION and
+# LUASOCKET_VERSION (cmake/LuaSocket.cmake) and MINGW_TRIPLET
+# (cmake/WindowsArch.cmake). _7ZIP_DEBIAN_STAMP is what
 # extract_debian_source(7zip), below, gives.
 extract_debian_source(luarocks luarocks_root)
 extract_debian_source(lua-filesystem lfs_root)
@@ -47,15 +48,16 @@ endif()
 set(luarocks_shim ${CMAKE_CURRENT_SOURCE_DIR}/luarocks/wine_shim.lua)
 
 # Two LuaRocks install each row's rocks, each as it runs on Windows:
-# - 3.13.0 of the LuaRocks tarball, on our Lua 5.4 with --lua-version naming
-#   the row's Lua, as its standalone luarocks.exe runs on the Lua 5.4 it
-#   embeds: wine.luarocks3.13.lua<version>, on every row;
+# - the LuaRocks tarball's (LUAROCKS_RELEASE, cmake/LuaVersions.cmake), on
+#   our Lua 5.4 with --lua-version naming the row's Lua, as its standalone
+#   luarocks.exe runs on the Lua 5.4 it embeds:
+#   wine.luarocks<LUAROCKS_SHORT_RELEASE>.lua<version>, on every row;
 # - Debian's 3.8.0, on the row's own Lua, as Debian's luarocks package runs:
 #   wine.luarocks3.8.lua<version>, on the first row, or on every row where
 #   the clone has no LuaRocks tarball. lfs 1.8.0 serves Lua 5.1 to 5.4
 #   alone, so for a newer Lua it runs on 5.4 too.
 set(runner_lua ${EMBEDDED_LUA})
-luarocks_tarball(luarocks_3_13 "LuaRocks 3.13.0 in the Windows LuaRocks tests")
+luarocks_tarball(luarocks_tree "LuaRocks ${LUAROCKS_RELEASE} in the Windows LuaRocks tests")
 foreach(version ${windows_luas})
   if(version VERSION_GREATER runner_lua)
     continue()
@@ -98,10 +100,10 @@ function(add_luarocks_test release sources runner version)
 endfunction()
 
 foreach(version ${windows_luas})
-  if(luarocks_3_13)
-    add_luarocks_test(3.13 ${luarocks_3_13}/src ${runner_lua} ${version})
+  if(luarocks_tree)
+    add_luarocks_test(${LUAROCKS_SHORT_RELEASE} ${luarocks_tree}/src ${runner_lua} ${version})
   endif()
-  if(NOT luarocks_3_13 OR version VERSION_EQUAL first_lua)
+  if(NOT luarocks_tree OR version VERSION_EQUAL first_lua)
     set(runner ${version})
     if(version VERSION_GREATER runner_lua)
       set(runner ${runner_lua})

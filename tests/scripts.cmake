@@ -1,9 +1,9 @@
 # The Lua-level tests: one row for each script in tests/lua/, naming where
 # it runs. Adding a script that runs everywhere is one row here.
 #
-#   HOSTS    native    every Linux interpreter (tests/CMakeLists.txt)
+#   HOSTS    native    every Linux interpreter (tests/linux_hosts.cmake)
 #            valgrind  lua5.1 under valgrind memcheck
-#            windows   every Windows interpreter under Wine (tests/windows.cmake)
+#            windows   every Windows interpreter under Wine (tests/windows_hosts.cmake)
 #            kit       every host of the test kit (tests/kit/run.lua); under
 #                      Wine, every Windows host, as the windows host does,
 #                      and again in each whole kit's run (tests/kit/check.sh);
@@ -23,7 +23,7 @@
 #            override, a Linux terminal): every row of the windows host
 #            says it, and the kit leaves that row out
 #
-# The tree that includes this defines lua_test() (tests/CMakeLists.txt),
+# The tree that includes this defines lua_test() (tests/lua_test.cmake),
 # and add_<host>_lua_test(NAME SCRIPT CHILD COMMAND ENV HELPERS ARGS...) for
 # each host it serves, which lua_test() calls for each test of a row: COMMAND
 # is what the interpreter's command runs under (the resolv.conf fixture), or

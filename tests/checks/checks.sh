@@ -13,6 +13,11 @@
 #                           not run, else 0
 #   counts_of TEXT          the last closing line in TEXT, as "P F N", or
 #                           nothing
+#   group_counts_of TEXT    each line of TEXT that ends in a colon and the
+#                           closing line's counts (the kit's group lines),
+#                           as "P F N"
+#   plan_of TEXT            the count of TEXT's first "planned N checks"
+#                           line, or nothing
 #   sub_check COMMAND...    runs another check program: prints its lines
 #                           but its closing line, whose counts it adds in;
 #                           a program with no closing line fails once
@@ -34,6 +39,9 @@
 #                           one line, "WINE MENDED WHAT", which wine_run.sh
 #                           turns into a line of its own, as for a retry
 skip_code=77  # ctest's skip, as tests/CMakeLists.txt's skip_code
+# The closing line's counts, as a sed and grep pattern, which every reader
+# of it here uses.
+counts_pattern='\([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) not run$'
 checks_passed=0 checks_failed=0 checks_not_run=0
 check() {
   what=$1
@@ -55,12 +63,17 @@ checks_done() {
   exit 0
 }
 counts_of() {
-  printf '%s\n' "$1" | tr -d '\r' |
-    sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) not run$/\1 \2 \3/p' | tail -n 1
+  printf '%s\n' "$1" | tr -d '\r' | sed -n "s/^$counts_pattern/\\1 \\2 \\3/p" | tail -n 1
+}
+group_counts_of() {
+  printf '%s\n' "$1" | tr -d '\r' | sed -n "s/^.*: $counts_pattern/\\1 \\2 \\3/p"
+}
+plan_of() {
+  printf '%s\n' "$1" | tr -d '\r' | sed -n 's/^planned \([0-9]*\) checks$/\1/p' | head -n 1
 }
 sub_check() {
   sub_output=$("$@" 2>&1) || true
-  printf '%s\n' "$sub_output" | grep -v '^[0-9]* passed, [0-9]* failed, [0-9]* not run$' || true
+  printf '%s\n' "$sub_output" | grep -v "^$counts_pattern" || true
   sub_counts=$(counts_of "$sub_output")
   if [ -z "$sub_counts" ]; then
     fail "$*: no closing line"

@@ -5,7 +5,8 @@
 # of the rows' Lua versions, LUA_VERSION... in order: from the first up to
 # the one after the last. Each binary ROCK (<folder>/<Lua version>/<rock>)
 # carries the release rockspec but for that range, which names its own Lua:
-# "lua ~> <Lua version>".
+# "lua ~> <Lua version>". Each rockspec's description names the same
+# Luas: "Lua <first> to <last>".
 set -eu
 . "$(dirname "$0")/checks.sh"
 cd "$1"
@@ -24,6 +25,7 @@ last=$(eval echo "\${$#}")
 range="lua >= $1, < ${last%.*}.$((${last#*.} + 1))"
 for rockspec in util-windows-scm-1.rockspec "$release"; do
   check "$rockspec depends on \"$range\"" grep -q "^ *\"$range\",\$" "$rockspec"
+  check "$rockspec describes Lua $1 to $last" grep -q "(Lua $1 to $last, LuaJIT)" "$rockspec"
 done
 if ! check "a rockspec $release for the project's version $version" [ -f "$release" ]; then
   checks_done

@@ -20,10 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::expect(lua_gettop(L) == 2 && lua_istable(L, 2), "one table");
-    unsigned char prefix[4] = {};
-    std::memcpy(prefix, bytes.data(), bytes.size() < 4 ? bytes.size() : 4);
+    // What the buffer holds: the bytes the platform wrote, and zeros after
+    // them, never anything left from an earlier call.
+    unsigned char buffer[1024] = {};
+    std::memcpy(buffer, bytes.data(), bytes.size() < sizeof buffer ? bytes.size() : sizeof buffer);
     std::uint32_t count;
-    std::memcpy(&count, prefix, 4);
+    std::memcpy(&count, buffer, 4);
     const std::size_t listed = count < 255 ? count : 255;
     fuzz::expect(lua_objlen(L, 2) == listed, "one entry per address that fits");
     for (std::size_t i = 0; i < listed; ++i) {
@@ -32,15 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         unsigned a, b, c, d;
         char tail;
         fuzz::expect(text && std::sscanf(text, "%u.%u.%u.%u%c", &a, &b, &c, &d,
-                                         &tail) == 4 &&
-                         a < 256 && b < 256 && c < 256 && d < 256,
+                                         &tail) == 4,
                      "dotted decimal");
-        const std::size_t at = 4 + 4 * i;
-        if (at + 4 <= bytes.size()) {
-            const auto* o = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-            fuzz::expect(a == o[0] && b == o[1] && c == o[2] && d == o[3],
-                         "octets in memory order");
-        }
+        const unsigned char* o = buffer + 4 + 4 * i;
+        fuzz::expect(a == o[0] && b == o[1] && c == o[2] && d == o[3],
+                     "octets in memory order, 0 where nothing was written");
         lua_pop(L, 1);
     }
     return 0;

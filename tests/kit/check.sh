@@ -3,8 +3,9 @@
 # The test kit as a Windows machine gets it: its package folder is the
 # release zip's, file for file and byte for byte, and run-tests.cmd, run
 # from the unzipped kit through Wine's cmd, ends with the closing line and
-# exit code that SCENARIO calls for, with HOSTS hosts in the kit (the
-# kit's build reads the list of scenarios below, kit.cmake):
+# exit code that SCENARIO calls for, with HOSTS hosts in the kit. The
+# scenarios are listed in plan.txt beside this file, which the kit's build
+# reads too (kit.cmake):
 #   console      on a terminal of 80x24 (via $PTYRUN): all passed, all ran
 #   file         the same, its output in a file with 2>&1
 #   no_console   no terminal, output in a file: the screen-buffer rows are
@@ -26,7 +27,7 @@
 #                which it leaves
 set -eu
 . "$(dirname "$0")/../checks/checks.sh"
-scenarios="console file no_console no_temp missing_temp no_load no_override no_mime leftovers"
+scenarios=$(sed -n 's/^scenarios = //p' "$(dirname "$0")/plan.txt")
 wine=$1 kit=$2 release=$3 hosts=$4 scenario=$5
 case " $scenarios " in *" $scenario "*) ;; *) echo "unknown scenario $scenario"; exit 2 ;; esac
 dir=$(mktemp -d)
@@ -148,7 +149,7 @@ matches() { if [ "$1" = + ]; then [ "$2" -gt 0 ]; else [ "$2" = "$1" ]; fi; }
 lines_matching() { grep -c -- "$1" "$dir/text" || true; }
 # The plan that the driver states first, "planned N checks", and of them the
 # checks it plans not to run here; the kit's whole plan, from its kit.lua.
-planned=$(sed -n 's/^planned \([0-9]*\) checks$/\1/p' "$dir/text" | head -n 1)
+planned=$(plan_of "$(cat "$dir/text")")
 planned_not_run=$(sed -n "s/^\([0-9]*\) of them not to run here, by the kit's plan:$/\1/p" "$dir/text")
 planned_not_run=${planned_not_run:-0}
 kit_total=$(sed -n 's/^  total = \([0-9]*\),$/\1/p' "$dir/kit/$folder/tests/kit.lua")
@@ -157,7 +158,7 @@ commit=$(grep -o 'at commit [0-9a-f]*' "$dir/release/$package/README.txt" | cut 
 expect "names the kit and its arch" grep -q "^util.windows .* test kit (win" "$dir/text"
 expect "names the commit, $commit" grep -q "^Built from commit $commit$" "$dir/text"
 # Every group line's counts, added up, are the closing line's.
-sum=$(sed -n 's/^.*: \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) not run$/\1 \2 \3/p' "$dir/text" |
+sum=$(group_counts_of "$(cat "$dir/text")" |
   awk '{ p += $1; f += $2; n += $3 } END { printf "%d %d %d", p, f, n }')
 case "$scenario" in no_temp|missing_temp) ;; *)
   expect "the group lines add up to the closing line: $sum" [ "$sum" = "$last" ] ;; esac

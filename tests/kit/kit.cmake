@@ -1,8 +1,9 @@
 # The test kit of each row's release zip (kit/README.txt says what it is):
-# its build, its plan and its own check (check.sh), for tests/windows.cmake,
-# which includes this before it makes the hosts (they take kit_unpacked()
-# and lua_licence()), and calls add_test_kits() once the hosts and the rows
-# are read.
+# its build, its plan and its own check (check.sh). tests/CMakeLists.txt
+# includes this after windows_environment.cmake (Wine, ptyrun, the builders)
+# and before it makes the hosts (windows_hosts.cmake, which take
+# kit_unpacked(), lua_licence() and the console counts), and calls
+# add_test_kits() once the hosts and the rows are read.
 set(kit_dir ${CMAKE_CURRENT_LIST_DIR})
 
 # The kit's check, check.sh, runs the kit through the pseudo-terminal driver
@@ -18,8 +19,8 @@ add_wine_prefix(wine_kit_no_console OVERRIDE ${WINE_NATIVE_DNSAPI})
 # which add_test_kit() unpacks from the kit's zip once it is made: the
 # scripts' tests run its files, as shipped.
 function(kit_unpacked version out)
-  facts(zip_lua${version} package_folder=PACKAGE_FOLDER)
-  set(${out} ${CMAKE_BINARY_DIR}/kit/lua${version}/unpacked/${package_folder}-tests PARENT_SCOPE)
+  facts(zip_lua${version} kit_folder=KIT_FOLDER)
+  set(${out} ${CMAKE_BINARY_DIR}/kit/lua${version}/unpacked/${kit_folder} PARENT_SCOPE)
 endfunction()
 
 # The Lua licence of a row, as its lua.h states it, for the kit's notices.
@@ -70,35 +71,40 @@ function(wrap_lines text out)
   set(${out} "${result}${end}" PARENT_SCOPE)
 endfunction()
 
-# The kit's plan, known when it is built, so that every report ends with its
-# whole count, however early a run stops. kit_host_plan(HOST OUT_ENTRY
-# OUT_TOTAL): HOST's entries of kit.lua (plan, the count of each group it
-# runs but the driver's own, and not_run, the scripts that its build says it has nothing to
-# check with, each with the reason, from its NO_<SCRIPT>), and the sum.
-# Each script's count is what it gives t.plan on that host (kit/plan.lua,
-# run by Debian's lua5.1, HOST_LUA), the console rows' is
-# windows_tests.cpp's, and the driver's own groups' what run.lua says.
-file(STRINGS ${kit_dir}/run.lua driver_plan REGEX "^local own_plan = ")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kit_dir}/run.lua)
-if(NOT driver_plan MATCHES "^local own_plan = { (([a-z_]+ = [0-9]+, )*[a-z_]+ = [0-9]+) }$")
-  message(FATAL_ERROR "tests/kit/run.lua: no line \"local own_plan = { <group> = <count>, ... }\"")
+# The kit's counts, from their one home, kit/plan.txt: kit_plan_value(NAME
+# OUT) is the value of its line "NAME = <value>".
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kit_dir}/plan.txt)
+function(kit_plan_value name out)
+  file(STRINGS ${kit_dir}/plan.txt line REGEX "^${name} = ")
+  if(NOT line MATCHES "^${name} = (.+)$")
+    message(FATAL_ERROR "tests/kit/plan.txt: no line \"${name} = <value>\"")
+  endif()
+  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+# The driver's own groups, "<group>:<count> ...", as kit.lua's own_plan,
+# and their sum.
+kit_plan_value(own_plan driver_plan)
+if(NOT driver_plan MATCHES "^([a-z_]+:[0-9]+ )*[a-z_]+:[0-9]+$")
+  message(FATAL_ERROR "tests/kit/plan.txt: own_plan is not \"<group>:<count> ...\"")
 endif()
-set(driver_plan ${CMAKE_MATCH_1})
+string(REPLACE " " ", " driver_plan "${driver_plan}")
+string(REPLACE ":" " = " driver_plan "${driver_plan}")
 string(REGEX MATCHALL "[0-9]+" driver_counts "${driver_plan}")
 set(driver_total 0)
 foreach(count ${driver_counts})
   math(EXPR driver_total "${driver_total} + ${count}")
 endforeach()
-file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/windows/windows_tests.cpp console_plan
-  REGEX "kConsoleChecks = ")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/windows/windows_tests.cpp)
-if(NOT console_plan MATCHES "kIntegersOnly \\? ([0-9]+) : ([0-9]+)")
-  message(FATAL_ERROR "tests/windows/windows_tests.cpp: no line "
-    "\"constexpr int kConsoleChecks = kIntegersOnly ? <count> : <count>;\"")
-endif()
-set(console_plan_integers ${CMAKE_MATCH_1})
-set(console_plan_fractions ${CMAKE_MATCH_2})
+# The console rows' count, which windows_tests.cpp is built with
+# (tests/windows_hosts.cmake).
+kit_plan_value(console_checks_integers console_plan_integers)
+kit_plan_value(console_checks_fractions console_plan_fractions)
+# The kit's plan, known when it is built, so that every report ends with its
+# whole count, however early a run stops. kit_host_plan(HOST OUT_ENTRY
+# OUT_TOTAL): HOST's entries of kit.lua (plan, the count of each group it
+# runs but the driver's own, and not_run, the scripts that its build says
+# it has nothing to check with, each with the reason, from its
+# NO_<SCRIPT>), and the sum. Each script's count is what it gives t.plan
+# on that host (kit/plan.lua, run by Debian's lua5.1, HOST_LUA).
 function(kit_host_plan host out_entry out_total)
   facts(host_${host} version=LUA_VERSION interpreter=INTERPRETER host_env=ENVIRONMENT)
   set(kind)
@@ -142,7 +148,7 @@ endfunction()
 # from the zip, through Wine's cmd, as check.sh does; the kit of the first
 # row runs in every other scenario that check.sh lists too, which test the
 # driver that every kit shares. (Each script the kit runs is also a test of
-# its own on each host: add_kit_lua_test(), tests/windows.cmake.)
+# its own on each host: add_kit_lua_test(), tests/windows_environment.cmake.)
 function(add_test_kits)
   get_property(kit_scripts GLOBAL PROPERTY kit_scripts)
   get_property(kit_files GLOBAL PROPERTY kit_files)
@@ -154,9 +160,8 @@ function(add_test_kits)
     wrap_lines("${checks}" lines)
     string(APPEND KIT_SCRIPT_CHECKS "${lines}\n")
   endforeach()
-  # check.sh's scenarios, as it lists them.
-  file(STRINGS ${kit_dir}/check.sh kit_scenarios REGEX "^scenarios=\"")
-  string(REGEX REPLACE "^scenarios=\"(.*)\"$" "\\1" kit_scenarios "${kit_scenarios}")
+  # check.sh's scenarios.
+  kit_plan_value(scenarios kit_scenarios)
   string(REPLACE " " ";" kit_scenarios "${kit_scenarios}")
   foreach(version ${windows_luas})
     add_test_kit(${version})
@@ -170,11 +175,10 @@ function(add_test_kits)
 endfunction()
 function(add_test_kit version)
   set(zip zip_lua${version})
-  facts(${zip} package_folder=PACKAGE_FOLDER package_entries=ENTRIES zip_file=ZIP_FILE
-    LUA_VERSION=LUA_VERSION LUA_DLL=LUA_DLL)
+  facts(${zip} package_folder=PACKAGE_FOLDER kit_folder=KIT_FOLDER package_entries=ENTRIES
+    zip_file=ZIP_FILE LUA_VERSION=LUA_VERSION LUA_DLL=LUA_DLL)
   facts(lua${version} hosts=LUA_HOSTS)
   script_environment_for(kit:${package_folder} KIT_ENVIRONMENT)
-  set(kit_folder ${package_folder}-tests)
   set(kit_zip ${CMAKE_BINARY_DIR}/dist/${kit_folder}.zip)
   set(out ${CMAKE_BINARY_DIR}/kit/lua${LUA_VERSION})
   set(entries)
@@ -204,8 +208,10 @@ function(add_test_kit version)
     ${host_plan} },\n")
   endforeach()
   file(CONFIGURE OUTPUT ${out}/kit.lua CONTENT "-- What the kit runs: the hosts, and the scripts on each host, in order;
--- each host's plan, the count of checks of each of its groups; and the total.
+-- each host's plan, the count of checks of each of its groups; the
+-- driver's own groups' counts, on every host; and the total.
 return {
+  own_plan = { ${driver_plan} },
   hosts = {
 ${host_list}  },
   scripts = { \"${kit_script_list}\" },
@@ -291,14 +297,16 @@ ${host_list}  },
         ${zip_file} ${host_count} ${scenario})
   endforeach()
   # And on this kit, where it has a lua-ucrt host, with our UCRT Lua in that
-  # host's place, as the runner runs it with the Lua its Visual C++ built.
+  # host's place, as the runner runs it with the Lua its Visual C++ built:
+  # named, as the runner names it, by the end of its folder's name.
+  string(REGEX MATCH "-lua${version}-.*$" kit_ending ${kit_folder})
   foreach(host ${hosts})
-    facts(host_${host} kit_folder=KIT_FOLDER host_folder=FOLDER)
-    if(kit_folder STREQUAL "lua-ucrt")
+    facts(host_${host} host_kit_folder=KIT_FOLDER host_folder=FOLDER)
+    if(host_kit_folder STREQUAL "lua-ucrt")
       wine_test(wine.kit.lua${version}.runner_host wine_${host}
         ENVIRONMENT ${kit_check_environment}
         COMMAND sh ${kit_dir}/run_kits_check.sh ${WINE_LOADER} host ${host_folder}
-          ${unpack_folder} -lua${version}-${ARCH}-tests)
+          ${unpack_folder} ${kit_ending})
     endif()
   endforeach()
 endfunction()

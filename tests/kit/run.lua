@@ -22,10 +22,10 @@ for _, host in ipairs(hosts) do
   host.name = host.folder
   host.lua = q(kit .. host.folder .. "\\" .. host.exe)
 end
--- The driver's own groups, one check each on every host, beside those of
--- kit.lua's plan (the console's and the scripts'); the kit's build reads
--- this line for the kit's total (kit.cmake).
-local own_plan = { require = 1, dns = 1 }
+-- The driver's own groups, on every host, beside those of each host's
+-- plan (the console's and the scripts'), as kit.lua has them from the
+-- kit's plan.txt.
+local own_plan = kit_config.own_plan
 local function host_plan(host)
   local count = 0
   for _, plan in ipairs { own_plan, host.plan } do
@@ -90,7 +90,7 @@ end
 say("Console: " .. console_kind())
 t.plan(planned)
 if planned_not_run > 0 then
-  say(planned_not_run .. " of them not to run here, by the kit's plan:")
+  say(t.planned_not_run_line(planned_not_run))
   for _, line in ipairs(not_run_here) do say(line) end
 end
 
@@ -138,7 +138,7 @@ local function group(name, run)
   local p, f, n = t.counts()
   run()
   local p2, f2, n2 = t.counts()
-  say(name .. ": " .. (p2 - p) .. " passed, " .. (f2 - f) .. " failed, " .. (n2 - n) .. " not run")
+  say(name .. ": " .. t.closing_line(p2 - p, f2 - f, n2 - n))
 end
 
 -- Why a program's text has no closing line: the first line of its own
@@ -148,7 +148,7 @@ end
 -- too; or that it printed nothing.
 local function stop_cause(text)
   for each in text:gmatch("[^\n]+") do
-    if not (each:match("^planned %d+ checks$") or each:match("^FAIL") or each:match("^NOT RUN")
+    if not (t.plan_in(each) or each:match("^FAIL") or each:match("^NOT RUN")
         or each:match("^%s") or each:match("^stack traceback:")) then
       local line = each:gsub(kit:gsub("%p", "%%%0"), ""):gsub("^.-%.exe: ", "")
       return (line:gsub("^%.%.%.[^%s]-\\(tests\\[^\\%s]+%.lua:)", "%1"))
@@ -180,7 +180,7 @@ local function add_report(name, text, count)
   end
   if p then
     t.check(name .. " makes the " .. count .. " checks the kit planned", false,
-      p .. " passed, " .. f .. " failed, " .. n .. " not run")
+      t.closing_line(p, f, n))
   else
     t.check(name .. " stopped before its counts", false, stop_cause(text))
   end

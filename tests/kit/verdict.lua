@@ -12,14 +12,14 @@ package.path = kit .. "\\tests\\?.lua"
 local t = require "testing"
 local name = kit:match("([^\\]+)$")
 local text = "\n" .. t.read_file(report)
-local planned = tonumber(text:match("\nplanned (%d+) checks\n"))
-local planned_not_run = tonumber(text:match("\n(%d+) of them not to run here, by the kit's plan:\n")) or 0
+local planned = t.plan_in(text)
+local planned_not_run = t.planned_not_run_in(text)
 
 local function why_failed()
   local p, f, n = t.counts_in(text)
   if not planned then return "its report states no plan" end
   if not p then return "its report has no closing line" end
-  local closing = p .. " passed, " .. f .. " failed, " .. n .. " not run"
+  local closing = t.closing_line(p, f, n)
   if p + f + n ~= planned then return closing .. ", where " .. planned .. " were planned" end
   if f > 0 then return closing end
   if n ~= planned_not_run then

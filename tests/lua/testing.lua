@@ -79,6 +79,45 @@ function testing.skip(reason)
   os.exit(skip_code)
 end
 
+-- The report's two counting lines, written and read here alone (the test
+-- kit's driver and verdict.lua use these too): the plan, "planned N
+-- checks", and the closing line, "N passed, N failed, N not run", which a
+-- group line of the kit's report ends with too.
+function testing.plan_line(count) return "planned " .. count .. " checks" end
+function testing.closing_line(p, f, n)
+  return p .. " passed, " .. f .. " failed, " .. n .. " not run"
+end
+-- The count of the first plan line in a text, or nil.
+function testing.plan_in(text)
+  for line in text:gmatch("[^\r\n]+") do
+    local count = line:match("^planned (%d+) checks$")
+    if count then return tonumber(count) end
+  end
+  return nil
+end
+-- The test kit's line after its plan, of the checks that its plan leaves
+-- out on this machine, and the count in a report's such line (0 without).
+function testing.planned_not_run_line(count)
+  return count .. " of them not to run here, by the kit's plan:"
+end
+function testing.planned_not_run_in(text)
+  for line in text:gmatch("[^\r\n]+") do
+    local count = line:match("^(%d+) of them not to run here, by the kit's plan:$")
+    if count then return tonumber(count) end
+  end
+  return 0
+end
+-- The counts of the last closing line in a text another program printed:
+-- passed, failed, not run; or nil when it has none.
+function testing.counts_in(text)
+  local p, f, n
+  for line in text:gmatch("[^\r\n]+") do
+    local a, b, c = line:match("^(%d+) passed, (%d+) failed, (%d+) not run$")
+    if a then p, f, n = tonumber(a), tonumber(b), tonumber(c) end
+  end
+  return p, f, n
+end
+
 -- How many checks the script makes, said before anything that can fail: a
 -- driver that gets no closing line from it (the test kit's) then counts
 -- the checks that never ran. done() fails when the count differs. A host
@@ -88,7 +127,7 @@ end
 local script_name = ((arg and arg[0] or ""):match("([^/\\]*)%.lua$") or ""):upper()
 function testing.plan(count)
   planned = count
-  print("planned " .. count .. " checks")
+  print(testing.plan_line(count))
   local reason = os.getenv("NO_" .. script_name)
   if reason then
     testing.not_run("its checks", reason, count)
@@ -105,17 +144,6 @@ function testing.add_counts(more_passed, more_failed, more_not_run)
   not_run = not_run + (more_not_run or 0)
 end
 
--- The counts of the last closing line in a text another program printed:
--- passed, failed, not run; or nil when it has none.
-function testing.counts_in(text)
-  local p, f, n
-  for line in text:gmatch("[^\r\n]+") do
-    local a, b, c = line:match("^(%d+) passed, (%d+) failed, (%d+) not run$")
-    if a then p, f, n = tonumber(a), tonumber(b), tonumber(c) end
-  end
-  return p, f, n
-end
-
 -- The closing line; the exit code is 0 when everything ran and passed, 1
 -- on a failure, and, when something was not run, not_run_code: ctest's
 -- skip code unless the caller gives another.
@@ -125,7 +153,7 @@ function testing.done(not_run_code)
   if planned and made ~= planned then
     testing.check("the checks made are those planned", false, made .. " made, " .. planned .. " planned")
   end
-  print(passed .. " passed, " .. failed .. " failed, " .. not_run .. " not run")
+  print(testing.closing_line(passed, failed, not_run))
   os.exit(failed > 0 and 1 or not_run > 0 and (not_run_code or skip_code) or 0)
 end
 

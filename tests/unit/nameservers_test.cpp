@@ -53,6 +53,19 @@ TEST_F(NameServers, SuccessThatWroteNothingIsAnEmptyTable) {
     EXPECT_EQ(lua_objlen(L, 1), 0u);
 }
 
+TEST_F(NameServers, EntriesACountPromisesButNobodyWroteReadAsZero) {
+    // A count of 3 with one address written: the other two come from no
+    // earlier call and no stack byte (call_direct leaves the stack 0xAA).
+    Bytes short_list = fake::ip4_array({{10, 0, 0, 1}});
+    short_list[0] = 3;
+    fake::script().dns_result = short_list;
+    ASSERT_EQ(call_direct("get_nameservers"), 1);
+    EXPECT_EQ(lua_objlen(L, 1), 3u);
+    EXPECT_EQ(string_at(L, 1, 1), "10.0.0.1");
+    EXPECT_EQ(string_at(L, 1, 2), "0.0.0.0");
+    EXPECT_EQ(string_at(L, 1, 3), "0.0.0.0");
+}
+
 TEST_F(NameServers, CountBeyondTheBufferListsOnlyWhatFits) {
     // A full 1024-byte buffer claiming 1000 addresses: 255 are there.
     Bytes full(1024);

@@ -45,10 +45,11 @@ int not_run = 0;
 // Lua 5.3 and later take no fraction where an integer is asked for.
 constexpr bool kIntegersOnly = LUA_VERSION_NUM >= 503;
 bool no_console = false;  // the console rows then count as not run
-// The console rows' checks, which the test kit's plan reads from this line
-// (tests/windows.cmake): the cells, two for each set, and eight of
-// handles. A run that makes another count fails.
-constexpr int kConsoleChecks = kIntegersOnly ? 21 : 23;
+// The console rows' checks, as the test kit plans them (tests/kit/plan.txt,
+// whose counts the build defines here). A run that makes another count
+// fails.
+constexpr int kConsoleChecks =
+    kIntegersOnly ? KIT_CONSOLE_CHECKS_INTEGERS : KIT_CONSOLE_CHECKS_FRACTIONS;
 FILE* report = stdout;
 
 void check(const std::string& name, bool ok, const std::string& detail = "") {

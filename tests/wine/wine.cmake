@@ -2,7 +2,7 @@
 # the test prefixes and their servers, the one seam for Wine's faults
 # (wine_run.sh, which every Windows test passes through) and the console
 # probe. One Wine prefix for each purpose, inside the build tree. Included
-# by tests/windows.cmake and by bench/CMakeLists.txt.
+# by tests/windows_environment.cmake and by bench/CMakeLists.txt.
 #
 # They run in Wine's loader of this arch (WINE_LOADER_NAME), with the
 # wineserver beside it (WINE_SERVER; the tests' scripts find it in
