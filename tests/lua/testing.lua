@@ -87,25 +87,24 @@ function testing.plan_line(count) return "planned " .. count .. " checks" end
 function testing.closing_line(p, f, n)
   return p .. " passed, " .. f .. " failed, " .. n .. " not run"
 end
--- The count of the first plan line in a text, or nil.
-function testing.plan_in(text)
+-- The number that the first line of a text to match the pattern gives, or
+-- nil.
+local function first_count(text, pattern)
   for line in text:gmatch("[^\r\n]+") do
-    local count = line:match("^planned (%d+) checks$")
+    local count = line:match(pattern)
     if count then return tonumber(count) end
   end
   return nil
 end
+-- The count of the first plan line in a text, or nil.
+function testing.plan_in(text) return first_count(text, "^planned (%d+) checks$") end
 -- The test kit's line after its plan, of the checks that its plan leaves
 -- out on this machine, and the count in a report's such line (0 without).
 function testing.planned_not_run_line(count)
   return count .. " of them not to run here, by the kit's plan:"
 end
 function testing.planned_not_run_in(text)
-  for line in text:gmatch("[^\r\n]+") do
-    local count = line:match("^(%d+) of them not to run here, by the kit's plan:$")
-    if count then return tonumber(count) end
-  end
-  return 0
+  return first_count(text, "^(%d+) of them not to run here, by the kit's plan:$") or 0
 end
 -- The counts of the last closing line in a text another program printed:
 -- passed, failed, not run; or nil when it has none.
