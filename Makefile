@@ -123,14 +123,19 @@ fuzz: checked
 # Debian's source packages for the Windows builds, fetched and checked by
 # apt: each Windows Lua's (the rows of cmake/WindowsLuas.cmake) and luasocket
 # for what ships (and for the native tests' mime.core of a Lua that Debian
-# lacks, which `make test` therefore fetches before it configures any tree); luajit for the tests' second host of Lua 5.1; luarocks,
-# lua-filesystem and 7zip for the tests' Windows LuaRocks. Each comes with
+# lacks, which `make test` therefore fetches before it configures any
+# tree); luajit for the tests' second host of Lua 5.1; luarocks,
+# lua-filesystem and 7zip for the tests' Windows LuaRocks, and zlib and
+# bzip2 for their stand-alone luarocks.exe (tests/luarocks_exe.cmake): zlib
+# at Debian 12's own release, since the pool of its security update here
+# lacks the tarball. Each comes with
 # Debian's part, whose patches the build applies; where the archive cannot
 # give that part, tools/fetch-sources.sh says so and takes the upstream
 # tarball alone.
 WINDOWS_LUA_SOURCES = $(call row_facts,sources)
-DEBIAN_SOURCE_PACKAGES = $(WINDOWS_LUA_SOURCES) luasocket luajit luarocks lua-filesystem 7zip
-FETCHED = $(SOURCES)/.fetched-$(subst $() ,-,$(DEBIAN_SOURCE_PACKAGES))-with-debian-parts
+DEBIAN_SOURCE_PACKAGES = $(WINDOWS_LUA_SOURCES) luasocket luajit luarocks lua-filesystem 7zip \
+  zlib=1:1.2.13.dfsg-1 bzip2
+FETCHED = $(SOURCES)/.fetched-$(subst :,_,$(subst $() ,-,$(DEBIAN_SOURCE_PACKAGES)))-with-debian-parts
 $(FETCHED): | deps
 	sh tools/enable-deb-src.sh
 	sh tools/fetch-sources.sh $(SOURCES) $(DEBIAN_SOURCE_PACKAGES)
@@ -141,10 +146,14 @@ sources: $(FETCHED)
 TOOLCHAIN_win32 = cmake/mingw-i686.cmake
 TOOLCHAIN_win64 = cmake/mingw-x86_64.cmake
 # Both Windows trees clone their Wine prefixes from one template, made once;
-# and the 32-bit tree's 7za.exe serves both trees' LuaRocks tests, which
-# spares a fresh `make test` its longest build step once (tests/luarocks.cmake).
+# the 32-bit tree's 7za.exe serves both trees' LuaRocks tests, which
+# spares a fresh `make test` its longest build step once (tests/luarocks.cmake);
+# and each tree's tests try the other's luarocks.exe (tests/luarocks_exe.cmake).
 WINE_TEMPLATE = build-wine/template
-build-win64/CMakeCache.txt: OTHER_TREE = -DSEVENZIP_EXE=$(abspath build-win32/luarocks/7za.exe)
+build-win64/CMakeCache.txt: OTHER_TREE = -DSEVENZIP_EXE=$(abspath build-win32/luarocks/7za.exe) \
+  -DLUAROCKS_EXE_OTHER_WIDTH=$(abspath build-win32/luarocks-exe/luarocks.exe)
+build-win32/CMakeCache.txt: OTHER_TREE = \
+  -DLUAROCKS_EXE_OTHER_WIDTH=$(abspath build-win64/luarocks-exe/luarocks.exe)
 build-%/CMakeCache.txt: $(FETCHED)
 	$(CONFIGURE) -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN_$*) \
 	  -DCMAKE_BUILD_TYPE=Release \

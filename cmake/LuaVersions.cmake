@@ -151,18 +151,27 @@ set(LUAROCKS_REPOSITORY https://github.com/luarocks/luarocks)
 set(TARBALL_URL_LUAROCKS
   "${LUAROCKS_REPOSITORY}/archive/refs/tags/v${LUAROCKS_RELEASE}.tar.gz" CACHE STRING
   "Where the configure fetches ${LUAROCKS_TARBALL_NAME} from, where it is missing")
-function(luarocks_tarball out use)
+# tag_tarball_tree(NAME SHA256 TAR_SHA256 REPOSITORY TAG URL WHERE USE OUT):
+# the tree of the tarball NAME, the tree of the tag TAG of the git
+# REPOSITORY, found or fetched from URL as a row's tarball is, its SHA-256
+# checked (against the sums that the file WHERE names) and unpacked into
+# the build tree once; or "", where there is none, and then it says in one
+# line that USE is left out, and how to make the file.
+function(tag_tarball_tree name sha256 tar_sha256 repository tag url where use out)
   set(${out} "" PARENT_SCOPE)
-  find_tarball(${LUAROCKS_TARBALL_NAME} ${LUAROCKS_TARBALL_SHA256} ${LUAROCKS_TAR_SHA256}
-    "${TARBALL_URL_LUAROCKS}" tarball why)
+  find_tarball(${name} ${sha256} ${tar_sha256} "${url}" tarball why)
   if(NOT tarball)
-    tarball_hand_made(${LUAROCKS_TARBALL_NAME} ${LUAROCKS_REPOSITORY} v${LUAROCKS_RELEASE}
-      by_hand)
-    message(STATUS "${use} left out: ${why} (SHA-256 ${LUAROCKS_TARBALL_SHA256}); "
-      "to make it from LuaRocks' own repository: ${by_hand}")
+    tarball_hand_made(${name} ${repository} ${tag} by_hand)
+    message(STATUS "${use} left out: ${why} (SHA-256 ${sha256}); "
+      "to make it from its own repository: ${by_hand}")
     return()
   endif()
-  checked_tarball_tree("${tarball}" ${LUAROCKS_TARBALL_SHA256} ${LUAROCKS_TAR_SHA256}
-    "that cmake/LuaVersions.cmake names" tree sum)
+  checked_tarball_tree("${tarball}" ${sha256} ${tar_sha256} "that ${where} names" tree sum)
+  set(${out} "${tree}" PARENT_SCOPE)
+endfunction()
+function(luarocks_tarball out use)
+  tag_tarball_tree(${LUAROCKS_TARBALL_NAME} ${LUAROCKS_TARBALL_SHA256} ${LUAROCKS_TAR_SHA256}
+    ${LUAROCKS_REPOSITORY} v${LUAROCKS_RELEASE} "${TARBALL_URL_LUAROCKS}"
+    cmake/LuaVersions.cmake "${use}" tree)
   set(${out} "${tree}" PARENT_SCOPE)
 endfunction()

@@ -47,17 +47,24 @@ endif()
 # The shim that makes Windows LuaRocks' folder tests work under Wine.
 set(luarocks_shim ${CMAKE_CURRENT_SOURCE_DIR}/luarocks/wine_shim.lua)
 
-# Two LuaRocks install each row's rocks, each as it runs on Windows:
-# - the LuaRocks tarball's (LUAROCKS_RELEASE, cmake/LuaVersions.cmake), on
-#   our Lua 5.4 with --lua-version naming the row's Lua, as its standalone
-#   luarocks.exe runs on the Lua 5.4 it embeds:
-#   wine.luarocks<LUAROCKS_SHORT_RELEASE>.lua<version>, on every row;
+# Three LuaRocks install each row's rocks, each as it runs on Windows:
+# - the stand-alone luarocks.exe of the LuaRocks tarball's release
+#   (LUAROCKS_RELEASE, cmake/LuaVersions.cmake), built by luarocks_exe.cmake,
+#   for the user's own lua.exe of the row, in two parts side by side:
+#   wine.luarocks<LUAROCKS_SHORT_RELEASE>.exe.<install|refusals>.lua<version>,
+#   on every row;
+# - the same release's Lua code, on our Lua 5.4 with --lua-version naming
+#   the row's Lua and the LUA_INIT shim that packaging/README.txt gives
+#   install.bat's LuaRocks, which the binary cannot take:
+#   wine.luarocks<LUAROCKS_SHORT_RELEASE>.lua<version>, on the first row, or
+#   on every row where the binary could not be built;
 # - Debian's 3.8.0, on the row's own Lua, as Debian's luarocks package runs:
 #   wine.luarocks3.8.lua<version>, on the first row, or on every row where
 #   the clone has no LuaRocks tarball. lfs 1.8.0 serves Lua 5.1 to 5.4
 #   alone, so for a newer Lua it runs on 5.4 too.
 set(runner_lua ${EMBEDDED_LUA})
 luarocks_tarball(luarocks_tree "LuaRocks ${LUAROCKS_RELEASE} in the Windows LuaRocks tests")
+include(${CMAKE_CURRENT_LIST_DIR}/luarocks_exe.cmake)  # LUAROCKS_EXE
 foreach(version ${windows_luas})
   if(version VERSION_GREATER runner_lua)
     continue()
@@ -68,46 +75,68 @@ foreach(version ${windows_luas})
   target_compile_options(lfs_lua${version} PRIVATE -O2 -w)
 endforeach()
 
-# wine.luarocks<RELEASE>.lua<VERSION>: LuaRocks RELEASE, its Lua code in
-# SOURCES, run by our Lua RUNNER, for the rocks of Lua VERSION, in a prefix
-# of its own; another Lua's rocks, which it must refuse, are the first
-# row's, and for the first row the second's.
-function(add_luarocks_test release sources runner version)
+# wine.luarocks<NAME>.lua<VERSION>: the LuaRocks that KIND and its ARGN say
+# (checks/luarocks_windows.sh), for the rocks of Lua VERSION, in a prefix of
+# its own, or with PART, that part alone (wine.luarocks<NAME>.<PART>.lua...);
+# another Lua's rocks, which it must refuse, are the first row's, and for
+# the first row the second's.
+function(add_luarocks_test name version kind)
+  cmake_parse_arguments(PARSE_ARGV 3 test "" "PART" "")
+  set(part_env)
+  if(test_PART)
+    set(part_env "LUAROCKS_PART=${test_PART}")
+    set(name ${name}.${test_PART})
+  endif()
   set(lua lua${version})
   facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL)
-  facts(lua${runner} runner_folder=LUA_FOLDER runner_dll=LUA_DLL)
   facts(rocks_lua${version} server=SERVER)
   set(other_lua ${first_lua})
   if(version VERSION_EQUAL first_lua)
     list(GET windows_luas 1 other_lua)
   endif()
   facts(rocks_lua${other_lua} wrong=SERVER)
-  set(test wine.luarocks${release}.lua${version})
-  set(prefix wine_rocks${release}_lua${version})
+  set(test wine.luarocks${name}.lua${version})
+  set(prefix wine_rocks${name}_lua${version})
   add_wine_prefix(${prefix})
   wine_test(${test} ${prefix}
     ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
-      "LUASOCKET_VERSION=${LUASOCKET_VERSION}"
+      "LUASOCKET_VERSION=${LUASOCKET_VERSION}" ${part_env}
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_LOADER}
-      ${version} ${folder}/lua.exe ${folder}/${lua_dll}
-      ${runner_folder}/lua.exe ${runner_folder}/${runner_dll}
-      ${CMAKE_BINARY_DIR}/luarocks/lua${runner} ${sources} ${sevenzip}
-      ${luarocks_shim} ${server} $<TARGET_FILE:util_windows_lua${version}>
-      ${CMAKE_SOURCE_DIR} ${wrong})
+      ${version} ${folder}/lua.exe ${folder}/${lua_dll} ${server}
+      $<TARGET_FILE:util_windows_lua${version}> ${CMAKE_SOURCE_DIR} ${wrong} ${kind}
+      ${test_UNPARSED_ARGUMENTS})
   # The longest Windows tests: started first, also where ctest has no times
   # of an earlier run.
   set_tests_properties(${test} PROPERTIES COST 100)
 endfunction()
+# The sources of LuaRocks in SOURCES, run by our Lua RUNNER.
+function(add_luarocks_sources_test name sources runner version)
+  facts(lua${runner} runner_folder=LUA_FOLDER runner_dll=LUA_DLL)
+  add_luarocks_test(${name} ${version} sources ${runner_folder}/lua.exe
+    ${runner_folder}/${runner_dll} ${CMAKE_BINARY_DIR}/luarocks/lua${runner} ${sources}
+    ${sevenzip} ${luarocks_shim})
+endfunction()
 
+set(other_width_exe -)
+if(LUAROCKS_EXE_OTHER_WIDTH)
+  set(other_width_exe ${LUAROCKS_EXE_OTHER_WIDTH})
+endif()
 foreach(version ${windows_luas})
-  if(luarocks_tree)
-    add_luarocks_test(${LUAROCKS_SHORT_RELEASE} ${luarocks_tree}/src ${runner_lua} ${version})
+  if(LUAROCKS_EXE)
+    foreach(part install refusals)
+      add_luarocks_test(${LUAROCKS_SHORT_RELEASE}.exe ${version} exe ${LUAROCKS_EXE}
+        ${other_width_exe} PART ${part})
+    endforeach()
+  endif()
+  if(luarocks_tree AND (NOT LUAROCKS_EXE OR version VERSION_EQUAL first_lua))
+    add_luarocks_sources_test(${LUAROCKS_SHORT_RELEASE} ${luarocks_tree}/src ${runner_lua}
+      ${version})
   endif()
   if(NOT luarocks_tree OR version VERSION_EQUAL first_lua)
     set(runner ${version})
     if(version VERSION_GREATER runner_lua)
       set(runner ${runner_lua})
     endif()
-    add_luarocks_test(3.8 ${luarocks_root}/src ${runner} ${version})
+    add_luarocks_sources_test(3.8 ${luarocks_root}/src ${runner} ${version})
   endif()
 endforeach()

@@ -1,11 +1,15 @@
 #!/bin/sh
-# luarocks_windows.sh WINE VERSION LUA_EXE LUA_DLL RUNNER_EXE RUNNER_DLL LFS_DIR
-#   LUAROCKS_SRC 7ZA SHIM SERVER MODULE SOURCE_DIR [WRONG_SERVER]
-# Windows LuaRocks (LUAROCKS_SRC, run by a copy of RUNNER_EXE and RUNNER_DLL,
-# with lfs from LFS_DIR, 7ZA and the Wine SHIM, and --lua-version VERSION),
-# for a copy of LUA_EXE and LUA_DLL as a user's Lua VERSION (the runner's
-# files, where they are the same), offline, with SERVER as its only rocks
-# server, into a fresh tree:
+# luarocks_windows.sh WINE VERSION LUA_EXE LUA_DLL SERVER MODULE SOURCE_DIR WRONG_SERVER
+#   exe LUAROCKS_EXE OTHER_WIDTH_EXE
+#   | sources RUNNER_EXE RUNNER_DLL LFS_DIR LUAROCKS_SRC 7ZA SHIM
+# Windows LuaRocks for a copy of LUA_EXE and LUA_DLL as a user's Lua VERSION,
+# offline, with SERVER as its only rocks server, into a fresh tree: "exe",
+# the stand-alone LUAROCKS_EXE as a user runs it, which finds that Lua by
+# --lua-dir, `luarocks config lua_dir` or the PATH; or "sources", LuaRocks'
+# Lua code LUAROCKS_SRC run by a copy of RUNNER_EXE and RUNNER_DLL (the
+# user's Lua's files, where they are the same) with lfs from LFS_DIR, 7ZA,
+# the Wine SHIM that packaging/README.txt gives install.bat's LuaRocks as
+# LUA_INIT, and --lua-version VERSION. Each then, with no compiler:
 # - `install util-windows` installs it and LuaSocket, with no compiler;
 # - in the paths `luarocks path` gives, util.windows, its version, mime.core,
 #   socket.core with a UDP and a TCP round trip on 127.0.0.1, and
@@ -14,58 +18,86 @@
 # - a LuaSocket the user installs later (revision 2, from a server of its own)
 #   replaces ours with no conflict, and both modules still load;
 # - `remove util-windows` leaves the tree without the module, and LuaSocket;
-# - with WRONG_SERVER, another Lua's rocks: LuaRocks refuses util-windows
-#   and LuaSocket at install, and the tree stays as it was.
+# - with WRONG_SERVER (not "-"), another Lua's rocks: LuaRocks refuses
+#   util-windows and LuaSocket at install, and the tree stays as it was;
+# - for "exe", with OTHER_WIDTH_EXE (where that file is), the binary of the
+#   other width, whose rocks SERVER lacks: it finds none for this Lua, and
+#   installs nothing.
+# LUAROCKS_PART, where set, runs one part: "install", the install and what
+# follows it, or "refusals", what LuaRocks must refuse and, for "exe", how
+# it finds the Lua; the binary's parts run as two tests, side by side,
+# since each of its installs costs Wine a cmd for every file it unpacks.
+# The binary is not given a later LuaSocket: replacing a rock is LuaRocks'
+# own Lua code, which the "sources" test runs as the binary does.
 # What the tests expect the modules to report comes from the environment:
 # MODULE_VERSION, MIME_VERSION, SOCKET_VERSION; and LUASOCKET_VERSION names
 # our LuaSocket rock's release.
 set -eu
 . "$(dirname "$0")/checks.sh"
-wine=$1 version=$2 lua_exe=$3 lua_dll=$4 runner_exe=$5 runner_dll=$6 lfs_dir=$7
-luarocks_src=$8 sevenzip=$9 shim=${10} server=${11} module=${12} source_dir=${13} wrong=${14:-}
+wine=$1 version=$2 lua_exe=$3 lua_dll=$4 server=$5 module=$6 source_dir=$7 wrong=$8 kind=$9
+shift 9
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # The user's Lua: lua.exe and its DLL alone, so that nothing else is found
 # beside it.
-mkdir "$scratch/lua" "$scratch/runner" "$scratch/tree" "$scratch/packed"
+mkdir "$scratch/lua" "$scratch/tree" "$scratch/packed"
 cp "$lua_exe" "$lua_dll" "$scratch/lua/"
-cp "$runner_exe" "$runner_dll" "$scratch/runner/"
 lua_dir=$(w "$scratch/lua")
-# rocks_servers as a string: an empty table would bring LuaRocks' remote
-# servers back; --only-server names the one it may use.
-config() {  # TREE OUT
-  cat > "$2" <<CONFIG
-lua_interpreter = "lua.exe"
+export LUAROCKS_CONFIG
+LUAROCKS_CONFIG=$(w "$scratch/config.lua")
+# How LuaRocks runs, and what its configuration adds: rocks_servers as a
+# string, since an empty table would bring LuaRocks' remote servers back
+# (--only-server names the one it may use).
+if [ "$kind" = exe ]; then
+  luarocks_exe=$1 other_width=$2
+  # Wine's icacls.exe is a stub, which changes no file and succeeds:
+  # LuaRocks sets each file's permissions with it through cmd, which under
+  # Wine takes two programs a file; cmd's own rem changes no file either.
+  settings='variables = { ICACLS = "rem" }'
+  run_luarocks() { "$wine" "$luarocks_exe" "$@"; }
+  lua_at="--lua-dir=$lua_dir"
+else
+  runner_exe=$1 runner_dll=$2 lfs_dir=$3 luarocks_src=$4 sevenzip=$5 shim=$6
+  mkdir "$scratch/runner"
+  cp "$runner_exe" "$runner_dll" "$scratch/runner/"
+  settings="lua_interpreter = \"lua.exe\"
 variables = {
   LUA_DIR = [[$lua_dir]], LUA_BINDIR = [[$lua_dir]],
   LUA_INCDIR = [[$lua_dir]], LUA_LIBDIR = [[$lua_dir]],
-  SEVENZ = [["$(w "$sevenzip")"]],
-}
+  SEVENZ = [[\"$(w "$sevenzip")\"]],
+}"
+  export LUA_INIT="@$(w "$shim")" LUAROCKS_TEST_SEED=$$
+  export LUA_PATH="$(w "$luarocks_src")\\?.lua;;"
+  export LUA_CPATH="$(w "$lfs_dir")\\?.dll;;"
+  run_luarocks() {
+    "$wine" "$scratch/runner/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" "$@"
+  }
+  lua_at="--lua-version=$version"
+fi
+config() {  # TREE OUT
+  cat > "$2" <<CONFIG
+$settings
 rocks_trees = { { name = "test", root = [[$(w "$1")]] } }
 rocks_servers = [[$(w "$server")]]
 CONFIG
 }
 config "$scratch/tree" "$scratch/config.lua"
-export LUA_INIT="@$(w "$shim")" LUAROCKS_TEST_SEED=$$
-export LUA_PATH="$(w "$luarocks_src")\\?.lua;;"
-export LUA_CPATH="$(w "$lfs_dir")\\?.dll;;"
-export LUAROCKS_CONFIG
-LUAROCKS_CONFIG=$(w "$scratch/config.lua")
 luarocks() {
   status=0
-  output=$("$wine" "$scratch/runner/lua.exe" "$(w "$luarocks_src")\\bin\\luarocks" \
-    --lua-version "$version" "$@" 2>&1) || status=$?
+  output=$(run_luarocks "$lua_at" "$@" 2>&1) || status=$?
   printf '%s\n' "$output" | tr -d '\r'
   return "$status"
 }
 # An install, its output in $out and $scratch/last, its status in
 # $install_status. Under load, Wine now and then fails to start the 7za that
-# LuaRocks runs ("Failed unpacking rock file"): that is Wine's fault.
+# LuaRocks' sources run ("Failed unpacking rock file"): that is Wine's
+# fault. The binary unpacks in its own process.
 install() {
   install_status=0
   luarocks "$@" > "$scratch/last" 2>&1 || install_status=$?
-  if evidence=$(grep -m 1 "^Error: Failed unpacking rock file" "$scratch/last"); then
+  if [ "$kind" = sources ] &&
+      evidence=$(grep -m 1 "^Error: Failed unpacking rock file" "$scratch/last"); then
     wine_fault "LuaRocks: $evidence"
   fi
   out=$(cat "$scratch/last")
@@ -75,8 +107,8 @@ install() {
 # The value is what README.txt tells a user to keep: what follows the first
 # "=", without the closing " of the quoted form.
 paths=$(luarocks path)
-set_value() {  # NAME: its value in the SET lines
-  printf '%s\n' "$paths" | sed -n "s/^SET \"$1=\\(.*\\)\"\$/\\1/p; s/^SET $1=//p"
+set_value() {  # NAME [LINES]: its value in the SET lines, $paths by default
+  printf '%s\n' "${2:-$paths}" | sed -n "s/^SET \"$1=\\(.*\\)\"\$/\\1/p; s/^SET $1=//p"
 }
 tree_path=$(set_value LUA_PATH)
 tree_cpath=$(set_value LUA_CPATH)
@@ -85,9 +117,45 @@ in_tree() {  # CHUNK: runs it in the user's Lua with the tree's paths
     tr -d '\r'
 }
 
+# In trees of their own, what LuaRocks must refuse: with WRONG_SERVER,
+# another Lua's rocks, util-windows and LuaSocket, by name from that Lua's
+# folder, which offers its manifest to that Lua alone, and as rock files,
+# each of which names its own Lua; and the other width's binary, which
+# looks for the rocks of its own width. Each output, with its exit code, is
+# in $scratch/refused<N>.out, and what was tried in .name; they are read at
+# the end. One at a time: LuaRocks runs under Wine side by side in one
+# prefix ended in "Sharing violation." for the one that ran beside.
+says() { printf "%s\n" "$out" | grep -q "$1"; }  # of the last output, $out
+part=${LUAROCKS_PART:-all}
+runs() { [ "$part" = all ] || [ "$part" = "$1" ]; }
+refusals=0
+refuse() {  # NAME COMMAND...
+  name=$1; shift
+  mkdir "$scratch/refused$refusals"
+  config "$scratch/refused$refusals" "$scratch/refused$refusals.lua"
+  echo "$name" > "$scratch/refused$refusals.name"
+  (status=0
+    LUAROCKS_CONFIG=$(w "$scratch/refused$refusals.lua") "$@" > "$scratch/refused$refusals.run" 2>&1 ||
+      status=$?
+    { tr -d '\r' < "$scratch/refused$refusals.run"; echo "exit $status"; } > "$scratch/refused$refusals.part"
+    mv "$scratch/refused$refusals.part" "$scratch/refused$refusals.out")
+  refusals=$((refusals + 1))
+}
+if runs refusals && [ "$wrong" != - ]; then
+  for rock in util-windows luasocket $(cd "$wrong" && ls ./*.rock); do
+    name=${rock#./}
+    case $rock in ./*) rock=$(w "$wrong/$name") ;; esac
+    refuse "$name" run_luarocks "$lua_at" --only-server="$(w "$wrong")" install "$rock"
+  done
+fi
+if runs refusals && [ "$kind" = exe ] && [ -f "$other_width" ]; then
+  refuse "other width" "$wine" "$other_width" "$lua_at" --only-server="$(w "$server")" \
+    install util-windows
+fi
+
+if runs install; then
 install --only-server="$(w "$server")" install util-windows
 printf "%s\n" "$out"
-says() { printf "%s\n" "$out" | grep -q "$1"; }
 check "util-windows installed" says "^util-windows .* is now installed"
 check "luasocket installed with it" says "^luasocket .* is now installed"
 check "the install tried no build" sh -c '! printf "%s\n" "$1" | grep -i "compil\|gcc\|mingw"' - "$out"
@@ -109,6 +177,22 @@ got=$(env -u LUA_INIT -u LUA_PATH -u LUA_CPATH "$wine" "$WINE_CMD" /c "$(w "$scr
 printf "%s\n" "after the SET lines in cmd: $got"
 check "the SET lines of luarocks path, run in cmd: $got" [ "$got" = "$MODULE_VERSION|$MIME_VERSION" ]
 
+fi
+if runs refusals && [ "$kind" = exe ]; then
+  # The binary finds the same Lua through the PATH, told its version, and
+  # through `luarocks config lua_dir` and `luarocks config lua_version`
+  # (its own Lua's, 5.4, by default), after which it needs neither.
+  by_path=$(WINEPATH="$lua_dir" run_luarocks --lua-version="$version" path 2>&1 | tr -d '\r')
+  check "luarocks path, the Lua found on the PATH, gives the same LUA_PATH and LUA_CPATH" \
+    [ "$(set_value LUA_PATH "$by_path")|$(set_value LUA_CPATH "$by_path")" = "$tree_path|$tree_cpath" ]
+  run_luarocks config lua_dir "$lua_dir" > /dev/null 2>&1 || true
+  run_luarocks config lua_version "$version" > /dev/null 2>&1 || true
+  configured=$(run_luarocks path 2>&1 | tr -d '\r')
+  check "after luarocks config lua_dir and lua_version, luarocks path gives the same LUA_CPATH" \
+    [ "$(set_value LUA_CPATH "$configured")" = "$tree_cpath" ]
+fi
+
+if runs install; then
 # Round trips on 127.0.0.1 only: never off the machine.
 got=$(in_tree 'local socket = require "socket"
   local udp_in, udp_out = assert(socket.udp()), assert(socket.udp())
@@ -151,6 +235,7 @@ else
   fail "luarocks pack gave no rock with a rockspec and lib/util/windows.dll"
 fi
 
+if [ "$kind" = sources ]; then
 # A LuaSocket the user installs later, revision 2 from a server of its own.
 mkdir "$scratch/later" "$scratch/later-rock"
 (cd "$scratch/later-rock" && cmake -E tar xf "$ours")
@@ -173,6 +258,8 @@ check "the user's LuaSocket, with no conflict: $(cat "$scratch/last")" \
 got=$(in_tree 'io.write(require("util.windows").version, "|", require("mime.core")._VERSION)')
 check "after the user's LuaSocket: $got" [ "$got" = "$MODULE_VERSION|$MIME_VERSION" ]
 
+fi
+
 out=$(luarocks remove util-windows) || true
 printf "%s\n" "$out" | tail -n 1
 util_dir=$scratch/tree/lib/lua/$version/util
@@ -182,27 +269,27 @@ got=$(in_tree 'io.write(tostring(pcall(require, "util.windows")), "|", require("
 check "after remove, util.windows no longer loads and LuaSocket stays: $got" \
   sh -c 'case "$1" in false*"|$2") ;; *) exit 1 ;; esac' - "$got" "$MIME_VERSION"
 
-if [ -n "$wrong" ]; then
-  # Another Lua's rocks, util-windows and LuaSocket, by name from that
-  # Lua's folder, which offers its manifest to that Lua alone, and as rock
-  # files, each of which names its own Lua: LuaRocks refuses each, and the
-  # tree stays as it was.
-  mkdir "$scratch/wrong"
-  config "$scratch/wrong" "$scratch/wrong.lua"
-  LUAROCKS_CONFIG=$(w "$scratch/wrong.lua")
-  before=$(cd "$scratch/wrong" && find . -type f | sort)
-  for rock in util-windows luasocket $(cd "$wrong" && ls ./*.rock); do
-    name=${rock#./}
-    case $rock in ./*) rock=$(w "$wrong/$name") ;; esac
-    install --only-server="$(w "$wrong")" install "$rock"
-    out="$out
-exit $install_status"
-    printf "%s\n" "$out"
-    after=$(cd "$scratch/wrong" && find . -type f | sort)
+fi
+
+# The refusals, made before the first install (above).
+i=0
+while [ -f "$scratch/refused$i.out" ]; do
+  name=$(cat "$scratch/refused$i.name") out=$(cat "$scratch/refused$i.out")
+  printf "%s\n" "$out"
+  after=$(cd "$scratch/refused$i" && find . -type f | sort)
+  if [ "$name" = "other width" ]; then
+    check "the other width's luarocks.exe finds no rock of its width" \
+      says "^Error: No results matching query were found"
+    check "the other width's luarocks.exe installs nothing: $after" [ -z "$after" ]
+  else
     check "another Lua's $name is refused at install" says "^exit [1-9]"
     check "another Lua's $name, refused with LuaRocks' message" \
       says "^Error: .*lua ~> [0-9.]*.*\|^Error: No results matching query were found for Lua $version"
-    check "another Lua's $name installs no file: $after" [ "$before" = "$after" ]
-  done
+    check "another Lua's $name installs no file: $after" [ -z "$after" ]
+  fi
+  i=$((i + 1))
+done
+if [ "$kind" = exe ] && [ ! -f "$other_width" ]; then
+  not_run "the other width's luarocks.exe" "$other_width is not built (the other tree makes it)" 2
 fi
 checks_done
