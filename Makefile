@@ -148,12 +148,12 @@ TOOLCHAIN_win64 = cmake/mingw-x86_64.cmake
 # Both Windows trees clone their Wine prefixes from one template, made once;
 # the 32-bit tree's 7za.exe serves both trees' LuaRocks tests, which
 # spares a fresh `make test` its longest build step once (tests/luarocks.cmake);
-# and each tree's tests try the other's luarocks.exe (tests/luarocks_exe.cmake).
+# and each tree's tests try the other width's luarocks.exe and module DLL
+# (OTHER_WIDTH_TREE, tests/windows_environment.cmake).
 WINE_TEMPLATE = build-wine/template
 build-win64/CMakeCache.txt: OTHER_TREE = -DSEVENZIP_EXE=$(abspath build-win32/luarocks/7za.exe) \
-  -DLUAROCKS_EXE_OTHER_WIDTH=$(abspath build-win32/luarocks-exe/luarocks.exe)
-build-win32/CMakeCache.txt: OTHER_TREE = \
-  -DLUAROCKS_EXE_OTHER_WIDTH=$(abspath build-win64/luarocks-exe/luarocks.exe)
+  -DOTHER_WIDTH_TREE=$(abspath build-win32)
+build-win32/CMakeCache.txt: OTHER_TREE = -DOTHER_WIDTH_TREE=$(abspath build-win64)
 build-%/CMakeCache.txt: $(FETCHED)
 	$(CONFIGURE) -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN_$*) \
 	  -DCMAKE_BUILD_TYPE=Release \

@@ -2,16 +2,13 @@
 # most Windows users download, made by LuaRocks' own binary build
 # (binary/all_in_one) with the cross compilers, offline, once per tree
 # (luarocks/build_exe.sh says how, and what it changes). Sets LUAROCKS_EXE,
-# or leaves it empty, saying why in one line, where a source is missing;
-# and LUAROCKS_EXE_OTHER_WIDTH, the other tree's, a cache value that the
-# Makefile gives.
+# or leaves it empty, saying why in one line, where a source is missing.
+# The other width's is OTHER_WIDTH_TREE's (tests/windows_environment.cmake).
 #
 # Included by tests/luarocks.cmake, whose luarocks_tree and lfs_root (and
 # LUA_FILESYSTEM_DEBIAN_STAMP) it uses, with MINGW_TRIPLET
 # (cmake/WindowsArch.cmake), EMBEDDED_LUA and tag_tarball_tree()
 # (cmake/LuaVersions.cmake), and luasocket_root (cmake/WindowsLua.cmake).
-set(LUAROCKS_EXE_OTHER_WIDTH "" CACHE FILEPATH
-  "The other width's luarocks.exe, which another tree builds: its test here; empty: none")
 set(LUAROCKS_EXE "")
 
 # The rocks that the binary embeds and Debian gives no source of, each the

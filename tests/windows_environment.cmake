@@ -13,6 +13,10 @@
 include(wine/wine.cmake)  # WINE_LOADER, wine_test(), add_wine_prefix(), console_probe
 
 get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)
+# The other width's tree, whose luarocks.exe and module DLLs some tests
+# try at run time, when that tree is built (the Makefile's trees name each
+# other); empty: those checks are not run, and say so.
+set(OTHER_WIDTH_TREE "" CACHE PATH "The build tree of the other Windows width, or empty")
 
 # The pseudo-terminal driver is a host program, built with the host's compiler.
 set(ptyrun ${CMAKE_CURRENT_BINARY_DIR}/ptyrun)

@@ -16,7 +16,9 @@
 #   missing_temp TEMP a folder that does not exist: the same, and the
 #                folder is still not there
 #   no_load      a module DLL that does not load: one failure per host, the
-#                rest not run
+#                rest not run, each with the loader's cause first
+#   other_width  the same with the other width's module DLL
+#                ($OTHER_WIDTH_DLL), where there is one
 #   no_override  Wine left to prefer its own dnsapi.dll: the plant proves
 #                nothing, so the two checks that rest on it are not run
 #   no_mime      the package folder without mime\: the script that needs it
@@ -89,6 +91,13 @@ if [ "$scenario" = leftovers ]; then
 fi
 if [ "$scenario" = no_load ]; then
   printf 'MZ, but not a DLL' > "$dir/kit/$folder/$package/util/windows.dll"
+fi
+if [ "$scenario" = other_width ]; then
+  if [ ! -f "${OTHER_WIDTH_DLL:-}" ]; then
+    not_run "$scenario" "no DLL of the other width (${OTHER_WIDTH_DLL:-not named}): the other tree makes it"
+    checks_done
+  fi
+  cp "$OTHER_WIDTH_DLL" "$dir/kit/$folder/$package/util/windows.dll"
 fi
 if [ "$scenario" = no_mime ]; then
   rm -r "$dir/kit/$folder/$package/mime"
@@ -167,7 +176,7 @@ expect "names Windows, $bits, under Wine" grep -q "^Windows: .*, $bits, under Wi
 case "$scenario" in
   console) console="a console window" ;;
   no_console) console="none" ;;
-  no_load) console="a console window (redirected or not: not known, the module does not load)" ;;
+  no_load|other_width) console="a console window (redirected or not: not known, the module does not load)" ;;
   *) console="a console window, the report redirected to a file or a pipe" ;;
 esac
 expect "names where the report goes: $console" grep -qx "Console: $console" "$dir/text"
@@ -177,6 +186,8 @@ if [ "$scenario" != console ]; then
   expect "every line fits an 80-column console: $(awk 'length > 79' "$dir/lines" | head -n 1)" \
     [ -z "$(awk 'length > 79' "$dir/lines")" ]
 fi
+tab=$(printf '\t')
+expect "no line holds a TAB" [ -z "$(grep -- "$tab" "$dir/lines" | head -n 1)" ]
 totals_plan() { [ -n "$last" ] && [ -n "$planned" ] && [ "$(total)" = "$planned" ]; }
 expect "its closing line totals its plan, $planned: $last" totals_plan
 expect "its plan is the kit's, $kit_total: $planned" [ "$planned" = "$kit_total" ]
@@ -197,7 +208,7 @@ case "$scenario" in
       ends_with + 0 "$planned_not_run"
     expect "exits with 0" [ "$status" = 0 ] ;;
   no_console)
-    expect "says why, once per host" [ "$(lines_matching '^NOT RUN the console checks: no console: run run-tests.cmd in a console window$')" = "$hosts" ]
+    expect "says why, once per host, naming it" [ "$(lines_matching '^NOT RUN [a-z-]* console: the console checks: no console: run run-tests.cmd in a console window$')" = "$hosts" ]
     expect "ends with the rows not run: $last" ends_with + 0 +
     expect "exits with 1" [ "$status" = 1 ] ;;
   no_temp|missing_temp)
@@ -206,9 +217,10 @@ case "$scenario" in
     expect "ends with 0 passed, 1 failed, the rest not run: $last" ends_with 0 1 $((kit_total - 1))
     expect "exits with 1" [ "$status" = 1 ]
     expect "creates no TEMP folder" [ ! -e "$prefix/drive_c/util-windows-kit-missing" ] ;;
-  no_load)
+  no_load|other_width)
     expect "one failure per host, on require" [ "$(lines_matching '^FAIL')" = "$hosts" ]
-    expect "the failures are require's" [ "$(lines_matching '^FAIL .* require "util.windows"')" = "$hosts" ]
+    expect "the failures are require's, the loader's cause first, then the file" \
+      [ "$(lines_matching '^FAIL [a-z-]* require "util.windows": Bad EXE format for %1\. (loading util.windows from '"$package"'\\util\\windows.dll)$')" = "$hosts" ]
     expect "ends with $hosts failed and the rest not run: $last" ends_with 0 $hosts +
     expect "exits with 1" [ "$status" = 1 ] ;;
   no_override)
@@ -217,8 +229,8 @@ case "$scenario" in
     expect "ends with $((hosts * 2)) not run: $last" ends_with + 0 $((hosts * 2))
     expect "exits with 1" [ "$status" = 1 ] ;;
   no_mime)
-    expect "one failure per host, on the mime script" \
-      [ "$(lines_matching "^FAIL .* mime stopped before its counts: .*module 'mime.core' not found")" = "$hosts" ]
+    expect "one failure per host, on the mime script, its cause first, then where and the places searched" \
+      [ "$(lines_matching "^FAIL [a-z-]* mime stopped before its counts: module 'mime.core' not found (tests\\\\mime.lua:[0-9]*), searched: .*no file ")" = "$hosts" ]
     expect "the rest of its checks not run, once per host" \
       [ "$(lines_matching ' mime: 0 passed, 1 failed, [1-9][0-9]* not run$')" = "$hosts" ]
     expect "ends with $hosts failed: $last" ends_with + $hosts +

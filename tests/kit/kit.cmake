@@ -293,6 +293,7 @@ ${host_list}  },
       set(prefix wine_${host})
     endif()
     wine_test(wine.kit.lua${version}.${scenario} ${prefix} ENVIRONMENT ${kit_check_environment}
+      "OTHER_WIDTH_DLL=${OTHER_WIDTH_TREE}/lua${version}/util/windows.dll"
       COMMAND sh ${kit_dir}/check.sh ${WINE_LOADER} ${kit_zip}
         ${zip_file} ${host_count} ${scenario})
   endforeach()

@@ -132,6 +132,9 @@ end
 local run_folder = t.scratch_folder()
 local in_run_folder = 'set "TEMP=' .. run_folder .. '" && set "TMP=' .. run_folder .. '" && '
 
+-- A text with the kit's folder left out of the paths in it.
+local function short(text) return (text:gsub(kit:gsub("%p", "%%%0"), "")) end
+
 -- A group of checks, and a line with its counts: the report's group lines
 -- add up to its closing line.
 local function group(name, run)
@@ -141,20 +144,28 @@ local function group(name, run)
   say(name .. ": " .. t.closing_line(p2 - p, f2 - f, n2 - n))
 end
 
--- Why a program's text has no closing line: the first line of its own
--- that is no line of the report (its error), with the kit's folder left
--- out of the paths in it, and the interpreter's name, which Lua puts
--- first, and the front of a script's path that Lua cut to "..." left out
--- too; or that it printed nothing.
+-- Why a program's text has no closing line: its error, the first line of
+-- its own that is no line of the report and the lines that go on from it
+-- (Lua's list of the places a require searched) up to the traceback, its
+-- cause first (testing.cause_first), with the kit's folder left out of
+-- the paths in it, and the interpreter's name, which Lua puts first, and
+-- the front of a script's path that Lua cut to "..." left out too; or
+-- that it printed nothing.
 local function stop_cause(text)
+  local lines
   for each in text:gmatch("[^\n]+") do
-    if not (t.plan_in(each) or each:match("^FAIL") or each:match("^NOT RUN")
-        or each:match("^%s") or each:match("^stack traceback:")) then
-      local line = each:gsub(kit:gsub("%p", "%%%0"), ""):gsub("^.-%.exe: ", "")
-      return (line:gsub("^%.%.%.[^%s]-\\(tests\\[^\\%s]+%.lua:)", "%1"))
+    if each:match("^stack traceback:") then break end
+    if lines and each:match("^%s") then
+      lines[#lines + 1] = each
+    elseif lines then
+      break
+    elseif not (t.plan_in(each) or each:match("^FAIL") or each:match("^NOT RUN")
+        or each:match("^%s")) then
+      local line = short(each):gsub("^.-%.exe: ", "")
+      lines = { (line:gsub("^%.%.%.[^%s]-\\(tests\\[^\\%s]+%.lua:)", "%1")) }
     end
   end
-  return "it printed nothing"
+  return lines and t.cause_first(short(table.concat(lines, "\n"))) or "it printed nothing"
 end
 
 -- Adds the counts of a test program's or script's closing line, and shows
@@ -167,10 +178,11 @@ local function add_report(name, text, count)
   -- Wine (testing.wine_failed).
   local wine_fault = t.wine_fault_in(text)
   t.wine_failed(wine_fault and (name .. ": " .. wine_fault))
+  -- Its FAIL and NOT RUN lines, each with the host and group it is of.
   for line in text:gmatch("[^\n]+") do
-    if line:match("^FAIL") or line:match("^NOT RUN") then
-      say(line)
-    end
+    local kind, rest = line:match("^(FAIL) (.*)$")
+    if not kind then kind, rest = line:match("^(NOT RUN) (.*)$") end
+    if kind then say(kind .. " " .. name .. ": " .. short(rest)) end
   end
   -- The closing line: standard error's lines may come after it.
   local p, f, n = t.counts_in(text)
@@ -202,7 +214,8 @@ for _, host in ipairs(hosts) do
   say("== " .. host.name .. " (" .. host.lua_version .. ")")
   local loaded = host.loaded
   group(host.name .. " require", function()
-    t.check(host.name .. " require \"util.windows\"", loaded == "loaded", loaded)
+    t.check(host.name .. " require \"util.windows\"", loaded == "loaded",
+      t.cause_first(short(loaded)))
   end)
   if loaded ~= "loaded" then
     group(host.name .. " the other checks", function()

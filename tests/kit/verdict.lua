@@ -35,10 +35,12 @@ if not why then
   os.exit(0)
 end
 print("FAIL " .. name .. ": " .. why .. " (" .. report .. ")")
--- The report's own FAIL and NOT RUN lines, with the lines that fold them.
+-- The report's own FAIL and NOT RUN lines, with the lines that fold them,
+-- each behind "  | " and folded again to fit an 80-column console.
+t.output, t.width = io.stdout, 79
 local showing = false
 for line in text:gmatch("[^\n]+") do
   showing = line:match("^FAIL") or line:match("^NOT RUN") or (showing and line:match("^    "))
-  if showing then print("  | " .. line) end
+  if showing then t.write_line(line, "  | ") end
 end
 os.exit(1)

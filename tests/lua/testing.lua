@@ -23,22 +23,50 @@ local function show(value)
   return tostring(value)
 end
 
--- A line of the report, folded at testing.width, if set: at spaces where it
--- can, each further line indented by four spaces, as is each line after a
--- newline in it.
-function testing.write_line(text)
-  local width, first = testing.width, true
-  for each in (text .. "\n"):gmatch("([^\n]*)\n") do
+-- A line of the report, folded at testing.width, if set: at spaces, each
+-- further line indented by four spaces, as is each line after a newline in
+-- it, and each behind PREFIX, if given (whose width the fold counts). A
+-- word longer than a line (a path) is never cut: it stands whole on a line
+-- of its own. A TAB is written as four spaces.
+function testing.write_line(text, prefix)
+  prefix = prefix or ""
+  local width, first = testing.width and testing.width - #prefix, true
+  for each in (text:gsub("\t", "    ") .. "\n"):gmatch("([^\n]*)\n") do
     local line = first and each or "    " .. each
     first = false
     while width and #line > width do
-      local cut = line:sub(1, width + 1):match("^.*() ") or width + 1
-      if cut <= 5 then cut = width + 1 end
-      testing.output:write(line:sub(1, cut - 1), "\n")
+      local cut = line:sub(1, width + 1):match("^.*() ")
+      if not cut or cut <= 5 then cut = line:find(" ", width + 1, true) end
+      if not cut then break end
+      testing.output:write(prefix, line:sub(1, cut - 1), "\n")
       line = "    " .. line:sub(cut):gsub("^ +", "")
     end
-    testing.output:write(line, "\n")
+    testing.output:write(prefix, line, "\n")
   end
+end
+
+-- Lua's message of a require that failed, its cause first: "error loading
+-- module 'M' from file 'P': CAUSE" as "CAUSE (loading M from P)", and
+-- "module 'M' not found:" and the places searched as "module 'M' not
+-- found, searched:" with each place on a line of its own. What stands
+-- before the message (a script's "file:line:") follows the cause, in
+-- brackets. Any other message is kept as it is.
+function testing.cause_first(message)
+  local where, module, file, cause =
+    message:match("^(.-)error loading module '([^']*)' from file '([^']*)':%s*(.-)%s*$")
+  if module then
+    where = where:gsub(":?%s*$", "")
+    return cause .. " (" .. where .. (where ~= "" and ", " or "") .. "loading " .. module
+      .. " from " .. file .. ")"
+  end
+  local places
+  where, module, places = message:match("^(.-)module '([^']*)' not found:%s*(.-)%s*$")
+  if module then
+    where = where:gsub(":?%s*$", "")
+    return "module '" .. module .. "' not found" .. (where ~= "" and (" (" .. where .. ")") or "")
+      .. ", searched:\n" .. places:gsub("\n%s*", "\n")
+  end
+  return message
 end
 
 function testing.check(name, ok, detail)

@@ -2,7 +2,7 @@
 # build_exe.sh TRIPLET WORK OUT LUAROCKS LUA ZLIB BZIP2 LUASOCKET LFS MD5 LUA_ZLIB LUA_BZ2
 # LuaRocks' stand-alone luarocks.exe for the MinGW-w64 TRIPLET, made as
 # LuaRocks' own binary/Makefile.windows makes it, offline, in the folder
-# WORK, and copied to OUT. The sources are folders: LUAROCKS, the LuaRocks
+# WORK, which it then removes, and copied to OUT. The sources are folders: LUAROCKS, the LuaRocks
 # tree; LUA, the Lua 5.4 it embeds (its src/); ZLIB and BZIP2, the C
 # libraries; LUASOCKET and LFS, Debian's sources of those rocks; MD5,
 # LUA_ZLIB and LUA_BZ2, the trees of those rocks' tags.
@@ -112,3 +112,5 @@ install_rock "$src/$(basename "$lfs")" "$src/luafilesystem-1.8.0-1.rockspec"
 quiet make "$binary/luarocks.exe" LUA_DIR="$deps" CC="$triplet-gcc" NM="$triplet-nm" \
   BINARY_PLATFORM=windows buildbinarydir="$binary" BINARY_SYSROOT="/usr/$triplet"
 cp "$binary/luarocks.exe" "$out"
+cd /
+rm -rf "$work"  # some 40 MB, of no use once the binary is made
