@@ -2,20 +2,24 @@
 # dist_zip.sh ZIP SOURCES TARBALLS
 # The checks `make test` runs on each zip of dist/: a rocks server folder's
 # zip against that folder (rocks_zip.py); any other's files and texts
-# (zip.sh, but for a test kit), the notices for every binary in it
-# (notices.py) and its READMEs' layout (texts.py). Their output comes out in
+# (zip.sh, but for a test kit) and the notices for every binary in it
+# (notices.py); and every zip's READMEs' layout (texts.py). Their output comes out in
 # one piece, so that zips checked side by side do not mix their lines.
 # One closing line for the zip, the sum of theirs.
 zip=$1 sources=$2 tarballs=$3
 checks=$(dirname "$0")
 . "$checks/checks.sh"
-case $zip in *-rocks-lua*.zip)
-  lua=${zip##*-rocks-lua}
-  exec "$DEBIAN_PYTHON" "$checks/rocks_zip.py" "$zip" "$(dirname "$zip")/rocks/${lua%.zip}" ;;
-esac
 out=$(
-  case $zip in *-tests.zip) ;; *) sub_check sh "$checks/zip.sh" "$zip" ;; esac
-  sub_check "$DEBIAN_PYTHON" "$checks/notices.py" "$zip" "$sources" "$tarballs" .
+  case $zip in
+    *-rocks-lua*.zip)
+      lua=${zip##*-rocks-lua}
+      sub_check "$DEBIAN_PYTHON" "$checks/rocks_zip.py" "$zip" "$(dirname "$zip")/rocks/${lua%.zip}" ;;
+    *-tests.zip)
+      sub_check "$DEBIAN_PYTHON" "$checks/notices.py" "$zip" "$sources" "$tarballs" . ;;
+    *)
+      sub_check sh "$checks/zip.sh" "$zip"
+      sub_check "$DEBIAN_PYTHON" "$checks/notices.py" "$zip" "$sources" "$tarballs" . ;;
+  esac
   sub_check "$DEBIAN_PYTHON" "$checks/texts.py" "$zip"
   echo "$zip:"
   checks_done
