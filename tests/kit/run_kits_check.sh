@@ -62,7 +62,8 @@ verdicts)
     "2 of them not to run here, by the kit's plan:" "- lua host_fixes (2 checks): no fixes" \
     "NOT RUN lua host_fixes: no fixes" "3 passed, 0 failed, 2 not run"
   fake_kit "$kits/failed" 1 "$head" "planned 5 checks" "FAIL lua require \"util.windows\": it does" \
-    "    not load" "4 passed, 1 failed, 0 not run"
+    "    not load, and this fold of the report is as long as its 80 columns allow it" \
+    "4 passed, 1 failed, 0 not run"
   fake_kit "$kits/not-run" 1 "$head" "planned 5 checks" "NOT RUN lua console: no console" \
     "3 passed, 0 failed, 2 not run"
   fake_kit "$kits/short" 0 "$head" "planned 5 checks" "4 passed, 0 failed, 0 not run"
@@ -117,6 +118,8 @@ verdicts)
   done < "$dir/cases"
   check "a report's FAIL line and its fold shown" has_line all '  | FAIL lua require "util.windows": it does'
   check "its fold too" has_line all "  |     not load"
+  long=$(awk '/^  \| / && length > 80' "$dir/all.lines" | head -n 1)
+  check "each line of a report's excerpt fits an 80-column console: $long" [ -z "$long" ]
   check "a kit whose host does not start fails" has_line all "FAIL util-windows-made-up-tests: "
   check "one verdict per kit: $(line_count all '^[A-Z]* [^ ]*: ')" [ "$(line_count all '^[A-Z]* [^ ]*: ')" = 9 ]
   check "exits with 1 where one failed" [ "$(status_of all)" = 1 ]
