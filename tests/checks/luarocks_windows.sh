@@ -20,6 +20,7 @@
 # - `remove util-windows` leaves the tree without the module, and LuaSocket;
 # - with WRONG_SERVER (not "-"), another Lua's rocks: LuaRocks refuses
 #   util-windows and LuaSocket at install, and the tree stays as it was;
+#   with --check-lua-versions, it names the Lua that util-windows supports;
 # - for "exe", with OTHER_WIDTH_EXE (where that file is), the binary of the
 #   other width, whose rocks SERVER lacks: it finds none for this Lua, and
 #   installs nothing.
@@ -147,6 +148,8 @@ if runs refusals && [ "$wrong" != - ]; then
     case $rock in ./*) rock=$(w "$wrong/$name") ;; esac
     refuse "$name" run_luarocks "$lua_at" --only-server="$(w "$wrong")" install "$rock"
   done
+  refuse "util-windows, asked to check the Lua versions" run_luarocks "$lua_at" \
+    --only-server="$(w "$wrong")" install util-windows --check-lua-versions
 fi
 if runs refusals && [ "$kind" = exe ] && [ -f "$other_width" ]; then
   refuse "other width" "$wine" "$other_width" "$lua_at" --only-server="$(w "$server")" \
@@ -277,7 +280,12 @@ while [ -f "$scratch/refused$i.out" ]; do
   name=$(cat "$scratch/refused$i.name") out=$(cat "$scratch/refused$i.out")
   printf "%s\n" "$out"
   after=$(cd "$scratch/refused$i" && find . -type f | sort)
-  if [ "$name" = "other width" ]; then
+  if [ "$name" = "util-windows, asked to check the Lua versions" ]; then
+    check "another Lua's util-windows, with --check-lua-versions: the Lua it supports" \
+      says "^util-windows supports only Lua [0-9.]* but not Lua $version\.$"
+    check "another Lua's util-windows, with --check-lua-versions, installs no file: $after" \
+      [ -z "$after" ]
+  elif [ "$name" = "other width" ]; then
     check "the other width's luarocks.exe finds no rock of its width" \
       says "^Error: No results matching query were found"
     check "the other width's luarocks.exe installs nothing: $after" [ -z "$after" ]
