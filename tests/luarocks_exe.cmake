@@ -11,6 +11,11 @@
 # (cmake/LuaVersions.cmake), and luasocket_root (cmake/WindowsLua.cmake).
 set(LUAROCKS_EXE "")
 
+if(NOT luarocks_tree)
+  message(STATUS "The stand-alone luarocks.exe, and its tests, left out: no LuaRocks tarball")
+  return()
+endif()
+
 # The rocks that the binary embeds and Debian gives no source of, each the
 # tree of its tag (../shared/sources' README names them): name, SHA-256,
 # the tar stream's SHA-256, repository, tag. LuaSec is left out (build_exe.sh).
@@ -34,10 +39,6 @@ foreach(rock ${luarocks_exe_rocks})
   endif()
   list(APPEND rock_trees ${tree})
 endforeach()
-if(NOT luarocks_tree)
-  message(STATUS "The stand-alone luarocks.exe, and its tests, left out: no LuaRocks tarball")
-  return()
-endif()
 
 # Debian's sources: its Lua 5.4 (the embedded Lua's row), zlib and bzip2.
 extract_debian_source(zlib zlib_root)

@@ -122,38 +122,50 @@ in_tree() {  # CHUNK: runs it in the user's Lua with the tree's paths
 # another Lua's rocks, util-windows and LuaSocket, by name from that Lua's
 # folder, which offers its manifest to that Lua alone, and as rock files,
 # each of which names its own Lua; and the other width's binary, which
-# looks for the rocks of its own width. Each output, with its exit code, is
-# in $scratch/refused<N>.out, and what was tried in .name; they are read at
-# the end. One at a time: LuaRocks runs under Wine side by side in one
-# prefix ended in "Sharing violation." for the one that ran beside.
+# looks for the rocks of its own width. One at a time: LuaRocks run under
+# Wine side by side in one prefix ended in "Sharing violation." for the
+# one that ran beside.
 says() { printf "%s\n" "$out" | grep -q "$1"; }  # of the last output, $out
 part=${LUAROCKS_PART:-all}
 runs() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 refusals=0
-refuse() {  # NAME COMMAND...
-  name=$1; shift
-  mkdir "$scratch/refused$refusals"
-  config "$scratch/refused$refusals" "$scratch/refused$refusals.lua"
-  echo "$name" > "$scratch/refused$refusals.name"
-  (status=0
-    LUAROCKS_CONFIG=$(w "$scratch/refused$refusals.lua") "$@" > "$scratch/refused$refusals.run" 2>&1 ||
-      status=$?
-    { tr -d '\r' < "$scratch/refused$refusals.run"; echo "exit $status"; } > "$scratch/refused$refusals.part"
-    mv "$scratch/refused$refusals.part" "$scratch/refused$refusals.out")
+refused() {  # WHAT COMMAND...: its output and exit code in $out; no file installed
+  what=$1; shift
   refusals=$((refusals + 1))
+  tree=$scratch/refused$refusals
+  mkdir "$tree"
+  config "$tree" "$tree.lua"
+  status=0
+  out=$(LUAROCKS_CONFIG=$(w "$tree.lua") "$@" 2>&1) || status=$?
+  out="$(printf '%s\n' "$out" | tr -d '\r')
+exit $status"
+  printf "%s\n" "$out"
+  after=$(cd "$tree" && find . -type f | sort)
+  check "$what installs no file: $after" [ -z "$after" ]
 }
 if runs refusals && [ "$wrong" != - ]; then
   for rock in util-windows luasocket $(cd "$wrong" && ls ./*.rock); do
     name=${rock#./}
     case $rock in ./*) rock=$(w "$wrong/$name") ;; esac
-    refuse "$name" run_luarocks "$lua_at" --only-server="$(w "$wrong")" install "$rock"
+    refused "another Lua's $name" run_luarocks "$lua_at" --only-server="$(w "$wrong")" install "$rock"
+    check "another Lua's $name is refused at install" says "^exit [1-9]"
+    check "another Lua's $name, refused with LuaRocks' message" \
+      says "^Error: .*lua ~> [0-9.]*.*\|^Error: No results matching query were found for Lua $version"
   done
-  refuse "util-windows, asked to check the Lua versions" run_luarocks "$lua_at" \
+  refused "another Lua's util-windows, with --check-lua-versions," run_luarocks "$lua_at" \
     --only-server="$(w "$wrong")" install util-windows --check-lua-versions
+  check "another Lua's util-windows, with --check-lua-versions: the Lua it supports" \
+    says "^util-windows supports only Lua [0-9.]* but not Lua $version\.$"
 fi
-if runs refusals && [ "$kind" = exe ] && [ -f "$other_width" ]; then
-  refuse "other width" "$wine" "$other_width" "$lua_at" --only-server="$(w "$server")" \
-    install util-windows
+if runs refusals && [ "$kind" = exe ]; then
+  if [ -f "$other_width" ]; then
+    refused "the other width's luarocks.exe" "$wine" "$other_width" "$lua_at" \
+      --only-server="$(w "$server")" install util-windows
+    check "the other width's luarocks.exe finds no rock of its width" \
+      says "^Error: No results matching query were found"
+  else
+    not_run "the other width's luarocks.exe" "$other_width is not built (the other tree makes it)" 2
+  fi
 fi
 
 if runs install; then
@@ -274,30 +286,4 @@ check "after remove, util.windows no longer loads and LuaSocket stays: $got" \
 
 fi
 
-# The refusals, made before the first install (above).
-i=0
-while [ -f "$scratch/refused$i.out" ]; do
-  name=$(cat "$scratch/refused$i.name") out=$(cat "$scratch/refused$i.out")
-  printf "%s\n" "$out"
-  after=$(cd "$scratch/refused$i" && find . -type f | sort)
-  if [ "$name" = "util-windows, asked to check the Lua versions" ]; then
-    check "another Lua's util-windows, with --check-lua-versions: the Lua it supports" \
-      says "^util-windows supports only Lua [0-9.]* but not Lua $version\.$"
-    check "another Lua's util-windows, with --check-lua-versions, installs no file: $after" \
-      [ -z "$after" ]
-  elif [ "$name" = "other width" ]; then
-    check "the other width's luarocks.exe finds no rock of its width" \
-      says "^Error: No results matching query were found"
-    check "the other width's luarocks.exe installs nothing: $after" [ -z "$after" ]
-  else
-    check "another Lua's $name is refused at install" says "^exit [1-9]"
-    check "another Lua's $name, refused with LuaRocks' message" \
-      says "^Error: .*lua ~> [0-9.]*.*\|^Error: No results matching query were found for Lua $version"
-    check "another Lua's $name installs no file: $after" [ -z "$after" ]
-  fi
-  i=$((i + 1))
-done
-if [ "$kind" = exe ] && [ ! -f "$other_width" ]; then
-  not_run "the other width's luarocks.exe" "$other_width is not built (the other tree makes it)" 2
-fi
 checks_done

@@ -161,7 +161,7 @@ local function stop_cause(text)
       break
     elseif not (t.plan_in(each) or each:match("^FAIL") or each:match("^NOT RUN")
         or each:match("^%s")) then
-      local line = short(each):gsub("^.-%.exe: ", "")
+      local line = each:gsub("^.-%.exe: ", "")
       lines = { (line:gsub("^%.%.%.[^%s]-\\(tests\\[^\\%s]+%.lua:)", "%1")) }
     end
   end
