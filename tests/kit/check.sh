@@ -182,9 +182,11 @@ esac
 expect "names where the report goes: $console" grep -qx "Console: $console" "$dir/text"
 if [ "$scenario" != console ]; then
   # What reached a terminal may hold Wine's own cursor moves; a file holds
-  # the report's lines as the driver wrote them.
-  expect "every line fits an 80-column console: $(awk 'length > 79' "$dir/lines" | head -n 1)" \
-    [ -z "$(awk 'length > 79' "$dir/lines")" ]
+  # the report's lines as the driver wrote them. A path longer than a line
+  # may go past, since the report never cuts one: it stands alone on a
+  # line of its own (testing.write_line).
+  long=$(awk 'length > 79 && !/^    [^ ]+$/' "$dir/lines" | head -n 1)
+  expect "every line fits an 80-column console: $long" [ -z "$long" ]
 fi
 tab=$(printf '\t')
 expect "no line holds a TAB" [ -z "$(grep -- "$tab" "$dir/lines" | head -n 1)" ]

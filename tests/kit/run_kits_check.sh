@@ -118,7 +118,7 @@ verdicts)
   done < "$dir/cases"
   check "a report's FAIL line and its fold shown" has_line all '  | FAIL lua require "util.windows": it does'
   check "its fold too" has_line all "  |     not load"
-  long=$(awk '/^  \| / && length > 80' "$dir/all.lines" | head -n 1)
+  long=$(awk '/^  \| / && length > 80 && !/^  \|     [^ ]+$/' "$dir/all.lines" | head -n 1)
   check "each line of a report's excerpt fits an 80-column console: $long" [ -z "$long" ]
   check "a kit whose host does not start fails" has_line all "FAIL util-windows-made-up-tests: "
   check "one verdict per kit: $(line_count all '^[A-Z]* [^ ]*: ')" [ "$(line_count all '^[A-Z]* [^ ]*: ')" = 9 ]
