@@ -1,7 +1,8 @@
 # The Windows checks across Luas and builds: each zip's module in each host
 # of another Lua, the rock's Windows build, Windows LuaRocks
-# (luarocks.cmake), the release rockspec in each module rock, the Wine
-# prefixes kept apart, and an MSVC-style compiler refused. The prefixes'
+# (luarocks.cmake), the release rockspec in each module rock, the seam for
+# Wine's faults, the Wine prefixes kept apart, and an MSVC-style compiler
+# refused. The prefixes'
 # check comes last, once every prefix is made.
 #
 # Included by tests/CMakeLists.txt after the hosts (windows_hosts.cmake) and
@@ -44,6 +45,17 @@ endforeach()
 add_test(NAME rockspec.release
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/release_rockspec.sh ${CMAKE_SOURCE_DIR}
     ${PROJECT_VERSION} ${UTIL_WINDOWS_LUA_VERSIONS} ${module_rocks})
+
+# The seam for Wine's faults itself, in a prefix of its own, whose server
+# it ends: outside wine_test(), whose own seam would see that too.
+add_wine_prefix(wine_seam)
+get_property(seam_folder GLOBAL PROPERTY wine_seam_folder)
+wine_environment(seam_env ${seam_folder})
+add_test(NAME wine.seam
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/wine_seam.sh ${wine_dir}/wine_run.sh
+    ${WINE_LOADER})
+set_tests_properties(wine.seam PROPERTIES FIXTURES_REQUIRED wine_seam
+  ENVIRONMENT "${seam_env};WINE_RUN_TIMEOUT=${wine_run_timeout}")
 
 # What a change in one prefix does to the others: nothing.
 get_property(prefix_folders GLOBAL PROPERTY wine_prefix_folders)

@@ -143,8 +143,15 @@ exit $status"
   after=$(cd "$tree" && find . -type f | sort)
   check "$what installs no file: $after" [ -z "$after" ]
 }
+# The binary is given util-windows' rock file alone: LuaRocks unpacks a
+# rock before it reads what the rock needs, which under Wine costs two cmd
+# runs a file (LuaSocket's 105 files took 18 s), and that refusal is
+# LuaRocks' own Lua code, which the "sources" test runs as the binary does.
+rock_files=./*.rock
+if [ "$kind" = exe ]; then rock_files=./util-windows-*.rock; fi
 if runs refusals && [ "$wrong" != - ]; then
-  for rock in util-windows luasocket $(cd "$wrong" && ls ./*.rock); do
+  # shellcheck disable=SC2086
+  for rock in util-windows luasocket $(cd "$wrong" && ls $rock_files); do
     name=${rock#./}
     case $rock in ./*) rock=$(w "$wrong/$name") ;; esac
     refused "another Lua's $name" run_luarocks "$lua_at" --only-server="$(w "$wrong")" install "$rock"

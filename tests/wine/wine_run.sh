@@ -49,10 +49,13 @@
 # wine: failed to map the shared user data: c0000018", and the program never
 # starts.
 # A program that talks to an ended server hangs: each run of COMMAND is
-# stopped after $WINE_RUN_TIMEOUT seconds (tests/CMakeLists.txt derives it
-# from ctest's limit, less than half of that, so that a second run has
-# time), which then counts as its failure. Exits with COMMAND's status, and
-# prints what it printed.
+# stopped $SERVER_GONE_GRACE seconds after the server that ran when it
+# began has ended (a test waited out its whole limit so, twice in one
+# `make test`, after the server crashed), and in any case after
+# $WINE_RUN_TIMEOUT seconds (tests/CMakeLists.txt derives it from ctest's
+# limit, less than half of that, so that a second run has time); either
+# then counts as its failure. Exits with COMMAND's status, and prints what
+# it printed.
 set -u
 . "$(dirname "$0")/wine_server.sh"
 . "$(dirname "$0")/../checks/checks.sh"
@@ -117,9 +120,28 @@ stop_namespace() {
   fi
   kill "$holder" 2>/dev/null
 }
+SERVER_GONE_GRACE=${SERVER_GONE_GRACE:-5}
+# Stops RUN once the server has ended, which it asks once a second. It is
+# given none of our streams: a sleep of it that outlives the run then holds
+# no pipe that ctest reads.
+stop_when_server_ends() {  # RUN
+  [ -n "${pid:-}" ] || return 0
+  while kill -0 "$pid" 2>/dev/null; do sleep 1; done
+  sleep "$SERVER_GONE_GRACE"
+  kill "$1" 2>/dev/null
+}
+# COMMAND runs in the background, which would give it /dev/null for its
+# input: it keeps ours, through descriptor 3.
 run_once() {
   status=0
-  setarch -R timeout -k 5 "$WINE_RUN_TIMEOUT" "$@" > "$output_file" 2>&1 || status=$?
+  exec 3<&0
+  setarch -R timeout -k 5 "$WINE_RUN_TIMEOUT" "$@" <&3 3<&- > "$output_file" 2>&1 &
+  run=$!
+  stop_when_server_ends "$run" < /dev/null > /dev/null 2>&1 3<&- &
+  watcher=$!
+  wait "$run" || status=$?
+  kill "$watcher" 2>/dev/null
+  exec 3<&-
   stop_namespace
   output=$(cat "$output_file")
   printf '%s\n' "$output" | sed -n 's/^WINE MENDED //p' | while read -r what; do

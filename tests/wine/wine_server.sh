@@ -8,6 +8,8 @@
 #   server_pid              the pid of the prefix's server in this mount
 #                           namespace, if one runs
 #   prefix_servers          each server of the prefix, as "PID MOUNT_NAMESPACE"
+#   prefix_programs         the pids of every Wine program and server whose
+#                           environment names $WINEPREFIX
 #
 # The server starts outside any private mount namespace: it opens files for
 # its clients, so a server started inside a fixture's namespace would show
@@ -71,4 +73,14 @@ server_pid() {
   else
     prefix_servers | awk -v own="$own_namespace" '$2 == own { print $1; exit }'
   fi
+}
+# Read from each process's environment: a program of a server that ended
+# is no client of any server that runs.
+prefix_programs() {
+  for environ in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
+    process=${environ%/environ}
+    case "$(readlink "$process/exe" 2>/dev/null)" in
+      */wine|*/wine64|*/wine-preloader|*/wine64-preloader|*/wineserver*) echo "${process#/proc/}" ;;
+    esac
+  done
 }

@@ -5,6 +5,11 @@
 # this, some thirty were left in the temporary folder at each `make test`.
 # A server that has already ended (Wine's ends now and then under load,
 # once every test's programs are done) leaves nothing to stop.
+#
+# Then it stops the Wine programs of the prefix that no server stopped:
+# those of a server that crashed, or that wine.seam ended. Their services
+# (services.exe, winedevice.exe, plugplay.exe, svchost.exe) do not end with
+# it, and nine were left running after each such run, for good.
 set -u
 . "$(dirname "$0")/wine_server.sh"
 prefix_facts
@@ -12,3 +17,9 @@ pid=$(server_pid)
 folder=$(if [ -n "$pid" ]; then readlink "/proc/$pid/cwd"; fi)
 "$WINESERVER" -k 2>/dev/null || echo 'the wineserver had already ended'
 case "$folder" in */"$server_folder") rm -rf "$folder" ;; esac
+left=$(prefix_programs)
+if [ -n "$left" ]; then
+  names=$(for p in $left; do cat "/proc/$p/comm" 2>/dev/null; done | sort -u | tr '\n' ' ')
+  kill -9 $left 2>/dev/null
+  echo "stopped $(echo $left | wc -w) Wine program(s) that no server stopped: $names"
+fi

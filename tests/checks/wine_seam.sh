@@ -1,0 +1,60 @@
+#!/bin/sh
+# wine_seam.sh WINE_RUN WINE
+# The seam for Wine's faults, WINE_RUN (wine/wine_run.sh), in a prefix of
+# its own ($WINEPREFIX), whose server the fixture started: commands of our
+# own stand in for a test, so that what the seam does is all that is seen.
+# - A command whose server ends under it (killed here, as a crash ends it)
+#   is stopped soon after, not at its time limit, and runs again, once,
+#   with the server started anew, after a RETRY line that says so.
+# - A command that fails while its server runs keeps its status, and does
+#   not run again.
+# - The command reads the seam's own standard input.
+# - At the end, the stop fixture's wine_stop.sh stops the server and the
+#   programs of the one killed, whose services outlive it.
+# Each runs with no RETRY_LOG, so that `make test` counts none of these.
+set -eu
+. "$(dirname "$0")/checks.sh"
+wine_run=$1 wine=$2
+. "$(dirname "$wine_run")/wine_server.sh"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+seam() {  # COMMAND...: its status in $status, its output in $out
+  status=0
+  out=$(env -u RETRY_LOG UTIL_WINDOWS_TEST=seam SERVER_GONE_GRACE=1 \
+    sh "$wine_run" "$wine" "$@" 2>&1) || status=$?
+  printf '%s\n' "$out"
+}
+says() { printf '%s\n' "$out" | grep -q "$1"; }
+
+# Its first run ends the server and then would wait for a minute; its
+# second passes.
+started=$(date +%s)
+seam sh -c 'if [ ! -e "$1" ]; then : > "$1"; kill -9 "$(cat "$WINEPREFIX/wineserver.pid")"
+  sleep 60; exit 1; fi; echo "second run"' - "$scratch/ran"
+took=$(($(date +%s) - started))
+check "a run whose server ended is stopped soon after, not at its limit (took $took s)" \
+  [ "$took" -lt 30 ]
+check "it runs again, and passes" [ "$status" = 0 ]
+check "its RETRY line names the ended server" \
+  says "^RETRY seam: the prefix's wineserver (pid [0-9]*) ended during the test, which exited with"
+check "the second run had a server" says "^second run$"
+prefix_facts
+check "a server runs again (recorded: $(cat "$server_pid_file"); running: $(prefix_servers))" \
+  [ -n "$(server_pid)" ]
+
+seam sh -c 'exit 3'
+check "a failure with the server running keeps its status ($status)" [ "$status" = 3 ]
+check "and does not run again" sh -c '! printf "%s\n" "$1" | grep -q "^RETRY"' - "$out"
+
+out=$(echo "ours" | env -u RETRY_LOG UTIL_WINDOWS_TEST=seam sh "$wine_run" "$wine" \
+  sh -c 'read -r line; echo "read $line"' 2>&1) || true
+check "the command reads the seam's input: $out" says "^read ours$"
+
+out=$(sh "$(dirname "$wine_run")/wine_stop.sh" 2>&1)
+printf '%s\n' "$out"
+check "wine_stop.sh stops the killed server's programs" \
+  says "^stopped [1-9][0-9]* Wine program(s) that no server stopped: .*services.exe"
+sleep 1
+left=$(prefix_programs)
+check "no Wine program of the prefix is left: $left" [ -z "$left" ]
+checks_done
