@@ -50,9 +50,8 @@ set(luarocks_shim ${CMAKE_CURRENT_SOURCE_DIR}/luarocks/wine_shim.lua)
 # Three LuaRocks install each row's rocks, each as it runs on Windows:
 # - the stand-alone luarocks.exe of the LuaRocks tarball's release
 #   (LUAROCKS_RELEASE, cmake/LuaVersions.cmake), built by luarocks_exe.cmake,
-#   for the user's own lua.exe of the row, in two parts side by side:
-#   wine.luarocks<LUAROCKS_SHORT_RELEASE>.exe.<install|refusals>.lua<version>,
-#   on every row;
+#   for the user's own lua.exe of the row:
+#   wine.luarocks<LUAROCKS_SHORT_RELEASE>.exe.lua<version>, on every row;
 # - the same release's Lua code, on our Lua 5.4 with --lua-version naming
 #   the row's Lua and the LUA_INIT shim that packaging/README.txt gives
 #   install.bat's LuaRocks, which the binary cannot take:
@@ -77,16 +76,9 @@ endforeach()
 
 # wine.luarocks<NAME>.lua<VERSION>: the LuaRocks that KIND and its ARGN say
 # (checks/luarocks_windows.sh), for the rocks of Lua VERSION, in a prefix of
-# its own, or with PART, that part alone (wine.luarocks<NAME>.<PART>.lua...);
-# another Lua's rocks, which it must refuse, are the first row's, and for
-# the first row the second's.
+# its own; another Lua's rocks, which it must refuse, are the first row's,
+# and for the first row the second's.
 function(add_luarocks_test name version kind)
-  cmake_parse_arguments(PARSE_ARGV 3 test "" "PART" "")
-  set(part_env)
-  if(test_PART)
-    set(part_env "LUAROCKS_PART=${test_PART}")
-    set(name ${name}.${test_PART})
-  endif()
   set(lua lua${version})
   facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL)
   facts(rocks_lua${version} server=SERVER)
@@ -100,11 +92,11 @@ function(add_luarocks_test name version kind)
   add_wine_prefix(${prefix})
   wine_test(${test} ${prefix}
     ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
-      "LUASOCKET_VERSION=${LUASOCKET_VERSION}" ${part_env}
+      "LUASOCKET_VERSION=${LUASOCKET_VERSION}"
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_LOADER}
       ${version} ${folder}/lua.exe ${folder}/${lua_dll} ${server}
       $<TARGET_FILE:util_windows_lua${version}> ${CMAKE_SOURCE_DIR} ${wrong} ${kind}
-      ${test_UNPARSED_ARGUMENTS})
+      ${ARGN})
   # The longest Windows tests: started first, also where ctest has no times
   # of an earlier run.
   set_tests_properties(${test} PROPERTIES COST 100)
@@ -123,10 +115,8 @@ if(OTHER_WIDTH_TREE)
 endif()
 foreach(version ${windows_luas})
   if(LUAROCKS_EXE)
-    foreach(part install refusals)
-      add_luarocks_test(${LUAROCKS_SHORT_RELEASE}.exe ${version} exe ${LUAROCKS_EXE}
-        ${other_width_exe} PART ${part})
-    endforeach()
+    add_luarocks_test(${LUAROCKS_SHORT_RELEASE}.exe ${version} exe ${LUAROCKS_EXE}
+      ${other_width_exe})
   endif()
   if(luarocks_tree AND (NOT LUAROCKS_EXE OR version VERSION_EQUAL first_lua))
     add_luarocks_sources_test(${LUAROCKS_SHORT_RELEASE} ${luarocks_tree}/src ${runner_lua}

@@ -24,10 +24,6 @@
 # - for "exe", with OTHER_WIDTH_EXE (where that file is), the binary of the
 #   other width, whose rocks SERVER lacks: it finds none for this Lua, and
 #   installs nothing.
-# LUAROCKS_PART, where set, runs one part: "install", the install and what
-# follows it, or "refusals", what LuaRocks must refuse and, for "exe", how
-# it finds the Lua; the binary's parts run as two tests, side by side,
-# since each of its installs costs Wine a cmd for every file it unpacks.
 # The binary is not given a later LuaSocket: replacing a rock is LuaRocks'
 # own Lua code, which the "sources" test runs as the binary does.
 # What the tests expect the modules to report comes from the environment:
@@ -52,10 +48,14 @@ LUAROCKS_CONFIG=$(w "$scratch/config.lua")
 # (--only-server names the one it may use).
 if [ "$kind" = exe ]; then
   luarocks_exe=$1 other_width=$2
-  # Wine's icacls.exe is a stub, which changes no file and succeeds:
-  # LuaRocks sets each file's permissions with it through cmd, which under
-  # Wine takes two programs a file; cmd's own rem changes no file either.
-  settings='variables = { ICACLS = "rem" }'
+  # LuaRocks sets each file it unpacks open to all and then to the user,
+  # with two icacls runs through cmd, and ignores what they answer
+  # (tools/zip.lua); on the first "no" it skips the second. Wine's
+  # icacls.exe is a stub, which changes no file: cmd's own "exit 1" changes
+  # none either, and says no, so that each file costs Wine one program
+  # rather than two, or four with Wine's icacls (an install with LuaSocket:
+  # 21 s, 42 s with "rem", measured side by side).
+  settings='variables = { ICACLS = "exit 1" }'
   run_luarocks() { "$wine" "$luarocks_exe" "$@"; }
   lua_at="--lua-dir=$lua_dir"
 else
@@ -126,8 +126,6 @@ in_tree() {  # CHUNK: runs it in the user's Lua with the tree's paths
 # Wine side by side in one prefix ended in "Sharing violation." for the
 # one that ran beside.
 says() { printf "%s\n" "$out" | grep -q "$1"; }  # of the last output, $out
-part=${LUAROCKS_PART:-all}
-runs() { [ "$part" = all ] || [ "$part" = "$1" ]; }
 refusals=0
 refused() {  # WHAT COMMAND...: its output and exit code in $out; no file installed
   what=$1; shift
@@ -144,12 +142,13 @@ exit $status"
   check "$what installs no file: $after" [ -z "$after" ]
 }
 # The binary is given util-windows' rock file alone: LuaRocks unpacks a
-# rock before it reads what the rock needs, which under Wine costs two cmd
-# runs a file (LuaSocket's 105 files took 18 s), and that refusal is
-# LuaRocks' own Lua code, which the "sources" test runs as the binary does.
+# rock before it reads what the rock needs, which under Wine costs a cmd
+# run a file (LuaSocket's 100 files are most of an install's time), and
+# that refusal is LuaRocks' own Lua code, which the "sources" test runs as
+# the binary does.
 rock_files=./*.rock
 if [ "$kind" = exe ]; then rock_files=./util-windows-*.rock; fi
-if runs refusals && [ "$wrong" != - ]; then
+if [ "$wrong" != - ]; then
   # shellcheck disable=SC2086
   for rock in util-windows luasocket $(cd "$wrong" && ls $rock_files); do
     name=${rock#./}
@@ -164,7 +163,7 @@ if runs refusals && [ "$wrong" != - ]; then
   check "another Lua's util-windows, with --check-lua-versions: the Lua it supports" \
     says "^util-windows supports only Lua [0-9.]* but not Lua $version\.$"
 fi
-if runs refusals && [ "$kind" = exe ]; then
+if [ "$kind" = exe ]; then
   if [ -f "$other_width" ]; then
     refused "the other width's luarocks.exe" "$wine" "$other_width" "$lua_at" \
       --only-server="$(w "$server")" install util-windows
@@ -175,7 +174,6 @@ if runs refusals && [ "$kind" = exe ]; then
   fi
 fi
 
-if runs install; then
 install --only-server="$(w "$server")" install util-windows
 printf "%s\n" "$out"
 check "util-windows installed" says "^util-windows .* is now installed"
@@ -199,8 +197,7 @@ got=$(env -u LUA_INIT -u LUA_PATH -u LUA_CPATH "$wine" "$WINE_CMD" /c "$(w "$scr
 printf "%s\n" "after the SET lines in cmd: $got"
 check "the SET lines of luarocks path, run in cmd: $got" [ "$got" = "$MODULE_VERSION|$MIME_VERSION" ]
 
-fi
-if runs refusals && [ "$kind" = exe ]; then
+if [ "$kind" = exe ]; then
   # The binary finds the same Lua through the PATH, told its version, and
   # through `luarocks config lua_dir` and `luarocks config lua_version`
   # (its own Lua's, 5.4, by default), after which it needs neither.
@@ -214,7 +211,6 @@ if runs refusals && [ "$kind" = exe ]; then
     [ "$(set_value LUA_CPATH "$configured")" = "$tree_cpath" ]
 fi
 
-if runs install; then
 # Round trips on 127.0.0.1 only: never off the machine.
 got=$(in_tree 'local socket = require "socket"
   local udp_in, udp_out = assert(socket.udp()), assert(socket.udp())
@@ -291,6 +287,5 @@ got=$(in_tree 'io.write(tostring(pcall(require, "util.windows")), "|", require("
 check "after remove, util.windows no longer loads and LuaSocket stays: $got" \
   sh -c 'case "$1" in false*"|$2") ;; *) exit 1 ;; esac' - "$got" "$MIME_VERSION"
 
-fi
 
 checks_done
