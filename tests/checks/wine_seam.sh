@@ -54,7 +54,12 @@ out=$(sh "$(dirname "$wine_run")/wine_stop.sh" 2>&1)
 printf '%s\n' "$out"
 check "wine_stop.sh stops the killed server's programs" \
   says "^stopped [1-9][0-9]* Wine program(s) that no server stopped: .*services.exe"
-sleep 1
-left=$(prefix_programs)
-check "no Wine program of the prefix is left: $left" [ -z "$left" ]
+# A killed program takes a while to end under load: 6 of 7 took over 1 s.
+for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+  left=$(prefix_programs)
+  [ -n "$left" ] || break
+  sleep 0.5
+done
+check "no Wine program of the prefix is left: $(for p in $left; do
+  printf '%s ' "$p" "$(cat "/proc/$p/comm" 2>/dev/null)"; done)" [ -z "$left" ]
 checks_done
