@@ -47,14 +47,15 @@ add_test(NAME rockspec.release
     ${PROJECT_VERSION} ${UTIL_WINDOWS_LUA_VERSIONS} ${module_rocks})
 
 # The seam for Wine's faults itself, in a prefix of its own, whose server
-# it ends: outside wine_test(), whose own seam would see that too.
+# it ends: outside wine_test(), whose own seam would see that too; and not
+# while the prefixes' check below reads that prefix.
 add_wine_prefix(wine_seam)
 get_property(seam_folder GLOBAL PROPERTY wine_seam_folder)
 wine_environment(seam_env ${seam_folder})
 add_test(NAME wine.seam
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/wine_seam.sh ${wine_dir}/wine_run.sh
     ${WINE_LOADER})
-set_tests_properties(wine.seam PROPERTIES FIXTURES_REQUIRED wine_seam
+set_tests_properties(wine.seam PROPERTIES FIXTURES_REQUIRED wine_seam RESOURCE_LOCK wine_seam
   ENVIRONMENT "${seam_env};WINE_RUN_TIMEOUT=${wine_run_timeout}")
 
 # What a change in one prefix does to the others: nothing.
@@ -63,7 +64,8 @@ get_property(prefixes GLOBAL PROPERTY wine_prefixes)
 wine_test(wine.prefixes_apart wine_dns
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/prefixes_apart.sh ${WINE_LOADER}
     ${WINE_TEMPLATE} ${WINE_SYSTEM_FOLDER} ${prefix_folders})
-set_tests_properties(wine.prefixes_apart PROPERTIES FIXTURES_REQUIRED "${prefixes}")
+set_tests_properties(wine.prefixes_apart PROPERTIES FIXTURES_REQUIRED "${prefixes}"
+  RESOURCE_LOCK wine_seam)
 
 add_test(NAME configure.msvc_refused
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/msvc_refused.sh ${CMAKE_SOURCE_DIR})

@@ -10,7 +10,8 @@
 #   not run again.
 # - The command reads the seam's own standard input.
 # - At the end, the stop fixture's wine_stop.sh stops the server and the
-#   programs of the one killed, whose services outlive it.
+#   programs of the one killed, whose services outlive it; then the server
+#   starts again, as the fixture left it.
 # Each runs with no RETRY_LOG, so that `make test` counts none of these.
 set -eu
 . "$(dirname "$0")/checks.sh"
@@ -62,4 +63,6 @@ for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
 done
 check "no Wine program of the prefix is left: $(for p in $left; do
   printf '%s ' "$p" "$(cat "/proc/$p/comm" 2>/dev/null)"; done)" [ -z "$left" ]
+# The prefix as the fixture left it, with its server, for the others' check.
+start_wine_server "$wine"
 checks_done
