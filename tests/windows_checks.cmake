@@ -2,8 +2,7 @@
 # of another Lua, the rock's Windows build, Windows LuaRocks
 # (luarocks.cmake), the release rockspec in each module rock, the seam for
 # Wine's faults, the Wine prefixes kept apart, and an MSVC-style compiler
-# refused. The prefixes'
-# check comes last, once every prefix is made.
+# refused. The prefixes' check comes last, once every prefix is made.
 #
 # Included by tests/CMakeLists.txt after the hosts (windows_hosts.cmake) and
 # every other Windows test, with the rock targets rocks_lua<version> of

@@ -287,5 +287,4 @@ got=$(in_tree 'io.write(tostring(pcall(require, "util.windows")), "|", require("
 check "after remove, util.windows no longer loads and LuaSocket stays: $got" \
   sh -c 'case "$1" in false*"|$2") ;; *) exit 1 ;; esac' - "$got" "$MIME_VERSION"
 
-
 checks_done
