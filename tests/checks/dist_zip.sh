@@ -3,8 +3,9 @@
 # The checks `make test` runs on each zip of dist/: a rocks server folder's
 # zip against that folder (rocks_zip.py); any other's files and texts
 # (zip.sh, but for a test kit) and the notices for every binary in it
-# (notices.py); and every zip's READMEs' layout (texts.py). Their output comes out in
-# one piece, so that zips checked side by side do not mix their lines.
+# (notices.py); and every zip's READMEs' layout (texts.py). Their output
+# comes out in one piece, so that zips checked side by side do not mix
+# their lines.
 # One closing line for the zip, the sum of theirs.
 zip=$1 sources=$2 tarballs=$3
 checks=$(dirname "$0")

@@ -2,10 +2,10 @@
 # build_exe.sh TRIPLET WORK OUT LUAROCKS LUA ZLIB BZIP2 LUASOCKET LFS MD5 LUA_ZLIB LUA_BZ2
 # LuaRocks' stand-alone luarocks.exe for the MinGW-w64 TRIPLET, made as
 # LuaRocks' own binary/Makefile.windows makes it, offline, in the folder
-# WORK, which it then removes, and copied to OUT. The sources are folders: LUAROCKS, the LuaRocks
-# tree; LUA, the Lua 5.4 it embeds (its src/); ZLIB and BZIP2, the C
-# libraries; LUASOCKET and LFS, Debian's sources of those rocks; MD5,
-# LUA_ZLIB and LUA_BZ2, the trees of those rocks' tags.
+# WORK, which it then removes, and copied to OUT. The sources are folders:
+# LUAROCKS, the LuaRocks tree; LUA, the Lua 5.4 it embeds (its src/); ZLIB
+# and BZIP2, the C libraries; LUASOCKET and LFS, Debian's sources of those
+# rocks; MD5, LUA_ZLIB and LUA_BZ2, the trees of those rocks' tags.
 #
 # What differs from LuaRocks' own build, each for a reason (CONTRIBUTING,
 # The binary rocks, says it too):

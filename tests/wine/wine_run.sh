@@ -114,9 +114,8 @@ stop_namespace() {
     awk -v ns="$namespace" -v holder="$holder" \
       '$1 == ns { split($2, path, "/"); if (path[3] != holder) print path[3] }')
   if [ -n "$left" ]; then
-    names=$(for p in $left; do cat "/proc/$p/comm" 2>/dev/null; done | sort -u | tr '\n' ' ')
-    kill -9 $left 2>/dev/null
-    seam_line MENDED "stopped $(echo $left | wc -w) process(es) that the run left in its mount namespace: $names"
+    # shellcheck disable=SC2086
+    seam_line MENDED "$(stop_processes "process(es) that the run left in its mount namespace" $left)"
   fi
   kill "$holder" 2>/dev/null
 }

@@ -10,6 +10,7 @@
 #   prefix_servers          each server of the prefix, as "PID MOUNT_NAMESPACE"
 #   prefix_programs         the pids of every Wine program and server whose
 #                           environment names $WINEPREFIX
+#   stop_processes WHAT PID...  kills them, and says "stopped N WHAT: NAMES"
 #
 # The server starts outside any private mount namespace: it opens files for
 # its clients, so a server started inside a fixture's namespace would show
@@ -83,4 +84,11 @@ prefix_programs() {
       */wine|*/wine64|*/wine-preloader|*/wine64-preloader|*/wineserver*) echo "${process#/proc/}" ;;
     esac
   done
+}
+stop_processes() {
+  what=$1
+  shift
+  names=$(for p in "$@"; do cat "/proc/$p/comm" 2>/dev/null; done | sort -u | tr '\n' ' ')
+  kill -9 "$@" 2>/dev/null
+  echo "stopped $# $what: $names"
 }

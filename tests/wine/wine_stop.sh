@@ -19,7 +19,6 @@ folder=$(if [ -n "$pid" ]; then readlink "/proc/$pid/cwd"; fi)
 case "$folder" in */"$server_folder") rm -rf "$folder" ;; esac
 left=$(prefix_programs)
 if [ -n "$left" ]; then
-  names=$(for p in $left; do cat "/proc/$p/comm" 2>/dev/null; done | sort -u | tr '\n' ' ')
-  kill -9 $left 2>/dev/null
-  echo "stopped $(echo $left | wc -w) Wine program(s) that no server stopped: $names"
+  # shellcheck disable=SC2086
+  stop_processes "Wine program(s) that no server stopped" $left
 fi
