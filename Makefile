@@ -177,8 +177,9 @@ $(WINDOWS_BUILDS): windows-%:
 # dist/rocks/<Lua version>/, a rocks server folder with the binary rocks of
 # both arches (cmake/WindowsRocks.cmake), its manifests and index.html, and
 # the same folder as one zip, dist/util-windows-<version>-rocks-lua<Lua
-# version>.zip (tools/rocks_server.py); and dist/SHA256SUMS. The zips and rocks are made anew each time, since their
-# entries' time is the last commit's, which the build does not track.
+# version>.zip (tools/rocks_server.py); and dist/SHA256SUMS. Each tree makes
+# its zips and rocks again only when their files or their entries' time (the
+# last commit's, cmake/Commit.cmake) change; dist/ is made anew.
 ROCKS_ZIP = $(PACKAGE)-$(VERSION)-rocks-lua
 # A value of the win32 tree's CMake cache, read when a recipe that needs it
 # runs, once that tree is configured: DEBIAN_PYTHON (cmake/DebianPython.cmake),
@@ -193,7 +194,6 @@ dist: windows
 	  $(call windows_cache,DEBIAN_PYTHON) tools/rocks_server.py dist/rocks/LUA LUA dist/$(ROCKS_ZIP)LUA.zip $(ROCKS_ZIP)LUA .'
 	cd dist && sha256sum *.zip rocks/*/* > SHA256SUMS
 $(DIST_TARGETS): dist-%:
-	rm -f build-$*/dist/*.zip build-$*/dist/rocks/*/*.rock
 	$(OWN_JOBS) cmake --build build-$* --target dist -j $(JOBS)
 	cp build-$*/dist/*.zip dist/
 	for folder in build-$*/dist/rocks/*; do \

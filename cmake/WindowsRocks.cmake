@@ -68,7 +68,7 @@ function(add_windows_rocks version)
   set(socket_rockspec ${rockspecs}/${luasocket_rockspec})
   pinned_rockspec(${luasocket_root}/rockspecs/${luasocket_rockspec} ${version} ${socket_rockspec})
   add_custom_command(OUTPUT ${module_rock}
-    COMMAND ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${module_rock}
+    COMMAND ${UTIL_WINDOWS_DATED} ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${module_rock}
       ${PROJECT_SOURCE_DIR}
       util-windows-${PROJECT_VERSION}-1.rockspec=${rock_rockspec}
       lib/util/windows.dll=$<TARGET_FILE:util_windows_lua${version}>
@@ -78,7 +78,7 @@ function(add_windows_rocks version)
       ${PROJECT_SOURCE_DIR}/tools/make_rock.py
     VERBATIM)
   add_custom_command(OUTPUT ${socket_rock}
-    COMMAND ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${socket_rock}
+    COMMAND ${UTIL_WINDOWS_DATED} ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_rock.py ${socket_rock}
       ${PROJECT_SOURCE_DIR}
       ${luasocket_rockspec}=${socket_rockspec}
       lib/socket/core.dll=$<TARGET_FILE:${socket}>

@@ -185,7 +185,7 @@ function(add_windows_zip target LUA_VERSION module mime)
     palette.lua=${PROJECT_SOURCE_DIR}/examples/palette.lua)
   set(zip_file ${CMAKE_BINARY_DIR}/dist/${package_folder}.zip)
   add_custom_command(OUTPUT ${zip_file}
-    COMMAND ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_zip.py ${zip_file}
+    COMMAND ${UTIL_WINDOWS_DATED} ${DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_zip.py ${zip_file}
       ${package_folder} ${PROJECT_SOURCE_DIR} ${entries}
     DEPENDS ${module} ${mime} ${PROJECT_SOURCE_DIR}/tools/make_zip.py
       ${PROJECT_SOURCE_DIR}/packaging/README.txt ${PROJECT_SOURCE_DIR}/LICENSE

@@ -12,9 +12,6 @@ other=$(mkdir -p "$4" && cd "$4" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# The zips and rocks are made anew, as `make dist` makes them in BUILD_DIR:
-# their entries' time and README name the last commit.
-rm -f "$other"/dist/*.zip "$other"/dist/rocks/*/*.rock
 # The tree's own generator, whose link lines give the test programs their
 # import order; OTHER made with another is made anew.
 generator() { cmake -D TREE="$1" -D NAME=CMAKE_GENERATOR -P "$source_dir/tools/tree_value.cmake"; }

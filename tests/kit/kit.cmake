@@ -244,7 +244,7 @@ ${host_list}  },
     list(APPEND script_entries tests/${name}=${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   add_custom_command(OUTPUT ${kit_zip}
-    COMMAND ${DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_zip.py ${kit_zip}
+    COMMAND ${UTIL_WINDOWS_DATED} ${DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_zip.py ${kit_zip}
       ${kit_folder} ${CMAKE_SOURCE_DIR}
       run-tests.cmd=${out}/run-tests.cmd
       README.txt=${out}/README.txt
