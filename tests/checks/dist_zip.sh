@@ -3,7 +3,8 @@
 # The checks `make test` runs on each zip of dist/: a rocks server folder's
 # zip against that folder (rocks_zip.py); any other's files and texts
 # (zip.sh, but for a test kit) and the notices for every binary in it
-# (notices.py); and every zip's READMEs' layout (texts.py). Their output
+# (notices.py); and every zip's READMEs' layout (texts.py) and its entries'
+# time, and its rocks', which is the last commit's (zip_time.py). Their output
 # comes out in one piece, so that zips checked side by side do not mix
 # their lines.
 # One closing line for the zip, the sum of theirs.
@@ -22,6 +23,7 @@ out=$(
       sub_check "$DEBIAN_PYTHON" "$checks/notices.py" "$zip" "$sources" "$tarballs" . ;;
   esac
   sub_check "$DEBIAN_PYTHON" "$checks/texts.py" "$zip"
+  sub_check "$DEBIAN_PYTHON" "$checks/zip_time.py" "$zip" "$checks/../.."
   echo "$zip:"
   checks_done
 )
