@@ -4,10 +4,11 @@
 # never goes stale in a tree that is only built again.
 #
 # UTIL_WINDOWS_DATED: the command prefix that gives the zips and rocks the
-# time of their entries, SOURCE_DATE_EPOCH, as tools/make_zip.py reads it
-# where CMake configures: the one set there, or else the commit's. It is
-# part of their commands, so that they are made again when it moves, and
-# only then.
+# time of their entries, SOURCE_DATE_EPOCH (tools/make_zip.py): the one set
+# where CMake configures, or else the commit's. It is part of their
+# commands, so that they are made again when it moves, and only then.
+# The rule is tools/make_zip.py's, written here again: a rock's copy of
+# the sources, which configures this too, has no tools/.
 execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse HEAD
   OUTPUT_VARIABLE UTIL_WINDOWS_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE
   RESULT_VARIABLE git_result ERROR_QUIET)
@@ -29,9 +30,12 @@ if(git_dir)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/${branch})
   endif()
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/DebianPython.cmake)  # DEBIAN_PYTHON
-execute_process(COMMAND ${DEBIAN_PYTHON} -c
-    "import sys; sys.path.insert(0, sys.argv[1]); from make_zip import epoch; print(epoch(sys.argv[2]))"
-    ${PROJECT_SOURCE_DIR}/tools ${PROJECT_SOURCE_DIR}
-  OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(commit_time $ENV{SOURCE_DATE_EPOCH})
+if(NOT commit_time)
+  execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+    OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT commit_time MATCHES "^[0-9]+$")
+  set(commit_time 315532800)  # 1980-01-01, the earliest time a zip holds
+endif()
 set(UTIL_WINDOWS_DATED ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${commit_time})
