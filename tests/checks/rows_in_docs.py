@@ -2,11 +2,11 @@
 What the documents say of the Luas is what the rows of
 cmake/WindowsLuas.cmake make. Each ROW is VERSION:INTERPRETER,...:RUNTIME,...
 (the row's HOSTS and WINDOWS_HOSTS), in the rows' order. README.md's list of
-the Luas served, its table of zips, its table of each zip in each host, its
-rocks folders and its "Lua X to Y" are the rows'; the CI workflow's Visual
-C++ steps are those of the rows with a UCRT host, for both widths; and no
-document counts the kits or the Windows hosts in words, which a row more or
-less would make false."""
+the Luas served, its table of zips, its rocks folders and its "Lua X to Y",
+and CONTRIBUTING.md's table of each zip in each host, are the rows'; the CI
+workflow's Visual C++ steps are those of the rows with a UCRT host, for both
+widths; and no document counts the kits or the Windows hosts in words, which
+a row more or less would make false."""
 import re
 import sys
 from pathlib import Path
@@ -21,6 +21,7 @@ for argument in sys.argv[2:]:
 versions = [version for version, _, _ in rows]
 with_luajit = any("luajit" in interpreters for _, interpreters, _ in rows)
 readme = (root / "README.md").read_text()
+contributing = (root / "CONTRIBUTING.md").read_text()
 prose = " ".join(readme.split())
 
 # "It serves Lua 5.1, 5.2, ... and LuaJIT with the same interface."
@@ -37,8 +38,8 @@ check(f"README.md's table of zips has each row's two: {zips}", zips == want)
 
 # Each zip in each host: a column for each row's Lua, and LuaJIT after the
 # Lua it serves; a line for each row; "loads" just where the Luas agree.
-header = re.search(r"^ *\| zip \\ host \|(.*)\|$", readme, re.M)
-if check("README.md has the table of each zip in each host", header is not None):
+header = re.search(r"^ *\| zip \\ host \|(.*)\|$", contributing, re.M)
+if check("CONTRIBUTING.md has the table of each zip in each host", header is not None):
     columns = [c.strip() for c in header.group(1).split("|")]
     want_columns = []
     for version, interpreters, _ in rows:
@@ -46,7 +47,7 @@ if check("README.md has the table of each zip in each host", header is not None)
         if "luajit" in interpreters:
             want_columns.append("LuaJIT")
     check(f"its columns are the rows' hosts: {columns}", columns == want_columns)
-    lines = re.findall(r"^ *\| lua(\d+\.\d+) \|(.*)\|$", readme, re.M)
+    lines = re.findall(r"^ *\| lua(\d+\.\d+) \|(.*)\|$", contributing, re.M)
     check(f"its lines are the rows' zips: {[v for v, _ in lines]}", [v for v, _ in lines] == versions)
     for version, cells in lines:
         loads = [column for column, cell in zip(want_columns, cells.split("|"))
