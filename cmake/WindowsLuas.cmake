@@ -13,7 +13,7 @@
 # the Windows tests run on too: "ucrt", the row's Lua built against the
 # Universal CRT, as Visual C++ 2015 and later and MSYS2's UCRT64 build it;
 # "vc8", the Visual C++ 2005 Lua 5.1 (msvcr80) of the LuaRocks tarball,
-# 32-bit only and never shipped (tests/windows.cmake). A clone
+# 32-bit only and never shipped (tests/windows_hosts.cmake). A clone
 # without a row's tarball leaves that row out. The Makefile fetches the
 # rows' source packages, and installs their Linux hosts.
 windows_lua(5.1 SOURCE lua5.1 DLL lua51.dll HOSTS lua luajit WINDOWS_HOSTS vc8

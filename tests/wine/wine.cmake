@@ -61,8 +61,9 @@ endfunction()
 
 # wine_test(NAME PREFIX [ENVIRONMENT VARIABLE=VALUE...] COMMAND ...): a test
 # run in the Wine prefix of the fixture PREFIX (wine, wine_dns, wine_nodns,
-# wine_kit_no_console, wine_<host> of tests/windows.cmake and
-# wine_rocks_<Lua> of tests/luarocks.cmake), with that
+# wine_kit_no_console of tests/kit/kit.cmake, wine_<host> of
+# tests/windows_hosts.cmake and wine_rocks<name>_lua<version> of
+# tests/luarocks.cmake), with that
 # prefix's environment, its name (UTIL_WINDOWS_TEST, for its RETRY lines)
 # and then its own, through wine_run.sh, which minds the prefix's
 # server. A WINEDLLOVERRIDES of its own comes after the prefix's, which it

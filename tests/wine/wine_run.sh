@@ -3,6 +3,9 @@
 # Runs a Windows test's COMMAND in the Wine prefix $WINEPREFIX, whose one
 # persistent wineserver wine_start.sh started for the whole run; and is the
 # one seam for Wine's own faults, the only code that runs a test again.
+# CONTRIBUTING.md, "Wine's faults", tells the faults that Wine has shown
+# here (the crashed server, the shared user data) and why this does what
+# follows.
 #
 # A test that finds evidence that Wine itself failed (a program that never
 # started, no console, a file still held; never what the module returned)
@@ -15,47 +18,26 @@
 # that Wine failed and that does not run again fails, with the evidence.
 # What the seam mends without a second run it says in a line "MENDED
 # <test>: <what>", on standard error and in $RETRY_LOG too: a test's own
-# "WINE MENDED <what>" line (checks.sh's wine_mended: the kit's check gave
-# Wine's cmd a TEMP that Wine did not), and the processes that a run left
-# in a resolv.conf fixture's mount namespace (with_resolv_conf.sh names it
-# in $NAMESPACE_FILE, by the pid of a process that holds it open, so that
-# its inode cannot pass to another test's namespace before this one is
-# done): where the prefix's server had crashed, the test's first Windows
-# program started a server of its own in there, whose services
-# (services.exe, winedevice.exe and the like) outlived the test. They are
-# found by the inode of each process's mount namespace, all read by one
-# stat, which takes a quarter of the time of pgrep --ns.
+# "WINE MENDED <what>" line (checks.sh's wine_mended), and the processes
+# that a run left in a resolv.conf fixture's mount namespace
+# (with_resolv_conf.sh names it in $NAMESPACE_FILE, by the pid of a process
+# that holds it open). They are found by the inode of each process's mount
+# namespace, all read by one stat, which takes a quarter of the time of
+# pgrep --ns.
 #
-# Now and then that server crashes: Debian 12's wineserver (Wine 8.0)
-# follows a null pointer in wake_up, called from its console code while it
-# releases the handles of a process that has ended (four core dumps, one
-# stack from the ended thread down), and writes "wineserver crashed, please
-# enable coredumps (ulimit -c unlimited) and restart." to its log. A program
-# that was talking to it then hangs or fails, and the next one starts a
-# server of its own, in whatever mount namespace it runs in. So a server
-# that has ended before COMMAND starts, or before it runs again, is started
-# anew, here, outside any test's namespace, as at the start of the run,
-# services and all (wine_server.sh), once any server that a test's
-# program started inside the test's own mount namespace is stopped; the
-# first counts as a retry too, and each RETRY line gives the last thing our
-# server wrote to its log, if anything.
+# A server that has ended before COMMAND starts, or before it runs again,
+# is started anew, here, outside any test's namespace, as at the start of
+# the run, services and all (wine_server.sh), once any server that a
+# test's program started inside the test's own mount namespace is stopped;
+# the first counts as a retry too, and each RETRY line gives the last thing
+# our server wrote to its log, if anything.
 # COMMAND runs with the address space laid out without randomization
-# (setarch -R), which its Wine programs inherit. Debian's Wine has no
-# preloader to reserve the low address space, and its loader is a fixed
-# executable at 0x7d000000, above which the kernel starts its heap at a
-# random place: now and then (about once in a few thousand 64-bit starts,
-# under load) that heap covers 0x7ffe0000, where Windows' shared user data
-# must go. WINEDEBUG=+process then shows "err:virtual:virtual_alloc_first_teb
-# wine: failed to map the shared user data: c0000018", and the program never
-# starts.
-# A program that talks to an ended server hangs: each run of COMMAND is
+# (setarch -R), which its Wine programs inherit. Each run of COMMAND is
 # stopped $SERVER_GONE_GRACE seconds after the server that ran when it
-# began has ended (a test waited out its whole limit so, twice in one
-# `make test`, after the server crashed), and in any case after
-# $WINE_RUN_TIMEOUT seconds (tests/CMakeLists.txt derives it from ctest's
-# limit, less than half of that, so that a second run has time); either
-# then counts as its failure. Exits with COMMAND's status, and prints what
-# it printed.
+# began has ended, and in any case after $WINE_RUN_TIMEOUT seconds
+# (tests/CMakeLists.txt derives it from ctest's limit, less than half of
+# that, so that a second run has time); either then counts as its failure.
+# Exits with COMMAND's status, and prints what it printed.
 set -u
 . "$(dirname "$0")/wine_server.sh"
 . "$(dirname "$0")/../checks/checks.sh"
