@@ -16,7 +16,7 @@
 # why its interpreters carry none of Debian's fixes (the hosts'
 # NO_HOST_FIXES).
 include(${CMAKE_CURRENT_LIST_DIR}/Unpack.cmake)  # unpack_once()
-include(${CMAKE_CURRENT_LIST_DIR}/Tarballs.cmake)  # LUA_TARBALLS, find_tarball()
+include(${CMAKE_CURRENT_LIST_DIR}/Tarballs.cmake)  # LUA_TARBALLS, tarball_or_left_out()
 include(${CMAKE_CURRENT_LIST_DIR}/LuaRows.cmake)  # LUA_ROWS, lua_row()
 get_property(lua_rows GLOBAL PROPERTY LUA_ROWS)
 set(UTIL_WINDOWS_LUA_VERSIONS ${lua_rows})
@@ -35,13 +35,9 @@ foreach(version ${lua_rows})
     set(LUA_TARBALL_TAR_SHA256_${version} ${tar_sha256})
     set(LUA_NO_HOST_FIXES_${version}
       "Debian 12 packages no Lua ${version}, so this Lua carries no fixes of Debian's")
-    find_tarball(${tarball} ${sha256} ${tar_sha256} "${LUA_TARBALL_URL_${version}}"
-      LUA_TARBALL_${version} why)
+    tarball_or_left_out(${tarball} ${sha256} ${tar_sha256} "${LUA_TARBALL_URL_${version}}"
+      ${repository} v${release} "Lua ${version}" LUA_TARBALL_${version})
     if(NOT LUA_TARBALL_${version})
-      tarball_hand_made(${tarball} ${repository} v${release} by_hand)
-      message(STATUS "Lua ${version} left out: ${why}; "
-        "put it there (SHA-256 ${sha256}), or name its folder with -DLUA_TARBALLS=, "
-        "and configure again; to make it from Lua's own repository: ${by_hand}")
       continue()
     endif()
   endif()
@@ -159,11 +155,9 @@ set(TARBALL_URL_LUAROCKS
 # line that USE is left out, and how to make the file.
 function(tag_tarball_tree name sha256 tar_sha256 repository tag url where use out)
   set(${out} "" PARENT_SCOPE)
-  find_tarball(${name} ${sha256} ${tar_sha256} "${url}" tarball why)
+  tarball_or_left_out(${name} ${sha256} ${tar_sha256} "${url}" ${repository} ${tag} "${use}"
+    tarball)
   if(NOT tarball)
-    tarball_hand_made(${name} ${repository} ${tag} by_hand)
-    message(STATUS "${use} left out: ${why} (SHA-256 ${sha256}); "
-      "to make it from its own repository: ${by_hand}")
     return()
   endif()
   checked_tarball_tree("${tarball}" ${sha256} ${tar_sha256} "that ${where} names" tree sum)

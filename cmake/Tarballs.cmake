@@ -11,9 +11,11 @@
 # commit and a prefix, whatever gzip packed it. A fetched file that matches
 # neither is deleted. The fetches of one configure take TARBALL_FETCH_SECONDS
 # in all at most; each says in one line that it starts, and in one how it
-# ended. A fetch that failed is not tried again by another tree for ten
-# minutes (its .failed file in the cache says why), so that a clone with no
-# network spends that time once, whichever trees it configures side by side.
+# ended: where it failed, the line that says what is left out, why and how
+# to make the file (tarball_or_left_out()). A fetch that failed is not
+# tried again by another tree for ten minutes (its .failed file in the
+# cache says why), so that a clone with no network spends that time once,
+# whichever trees it configures side by side, and says why once.
 include_guard(GLOBAL)
 get_filename_component(tarball_shared "${CMAKE_CURRENT_LIST_DIR}/../../shared/sources" ABSOLUTE)
 set(LUA_TARBALLS "${tarball_shared}" CACHE PATH
@@ -62,14 +64,17 @@ function(tarball_hand_made name repository tag out)
 archive --format=tar --prefix=${top}/ ${tag} | gzip -n > ${LUA_TARBALLS}/${name}" PARENT_SCOPE)
 endfunction()
 
-# find_tarball(NAME SHA256 TAR_SHA256 URL OUT OUT_WHY): the path of the
-# tarball NAME: LUA_TARBALLS' file (checked where it is unpacked), or the
-# cache's (which a tree without the fetch takes too: the one of another
+# find_tarball(NAME SHA256 TAR_SHA256 URL OUT OUT_WHY OUT_SAID): the path
+# of the tarball NAME: LUA_TARBALLS' file (checked where it is unpacked), or
+# the cache's (which a tree without the fetch takes too: the one of another
 # folder that builds the same sources), fetched from URL where it is not
 # there yet, the fetch is on and URL is not empty. OUT is empty where there
-# is none, and OUT_WHY then says why.
-function(find_tarball name sha256 tar_sha256 url out out_why)
+# is none, and OUT_WHY then says why; OUT_SAID is TRUE where that is a
+# fetch that failed before (in this configure or another), whose configure
+# said why, and OUT_WHY says only that.
+function(find_tarball name sha256 tar_sha256 url out out_why out_said)
   set(${out} "" PARENT_SCOPE)
+  set(${out_said} FALSE PARENT_SCOPE)
   if(EXISTS "${LUA_TARBALLS}/${name}")
     set(${out} "${LUA_TARBALLS}/${name}" PARENT_SCOPE)
     return()
@@ -103,9 +108,9 @@ function(find_tarball name sha256 tar_sha256 url out out_why)
     file(TIMESTAMP "${cached}.failed" failed_at "%s" UTC)
     math(EXPR age "${now} - ${failed_at}")
     if(age LESS tarball_retry_after)
-      file(READ "${cached}.failed" failure)
-      set(${out_why} "${why}, and ${failure} (${age} s ago; tried again after \
-${tarball_retry_after} s)" PARENT_SCOPE)
+      set(${out_why} "no ${name}, whose fetch failed ${age} s ago (said then; tried \
+again after ${tarball_retry_after} s)" PARENT_SCOPE)
+      set(${out_said} TRUE PARENT_SCOPE)
       return()
     endif()
   endif()
@@ -132,19 +137,17 @@ were spent" PARENT_SCOPE)
       string(APPEND text ", ${answer}")
     endif()
     file(REMOVE "${cached}.part")
-    set(failure "its fetch from ${url} failed: ${text} (${code})")
+    set(failure "its fetch failed: ${text} (${code})")
     file(WRITE "${cached}.failed" "${failure}")
-    message(STATUS "Fetching ${name} failed: ${text}")
     set(${out_why} "${why}, and ${failure}" PARENT_SCOPE)
     return()
   endif()
   tarball_matches("${cached}.part" ${sha256} "${tar_sha256}" matches found)
   if(NOT matches)
     file(REMOVE "${cached}.part")
-    set(failure "the file fetched from ${url} has ${found}, not the SHA-256 ${sha256} \
+    set(failure "the file fetched has ${found}, not the SHA-256 ${sha256} \
 nor the tar's ${tar_sha256}: deleted")
     file(WRITE "${cached}.failed" "${failure}")
-    message(STATUS "Fetched ${name}, but it is not the tarball named: deleted")
     set(${out_why} "${why}, and ${failure}" PARENT_SCOPE)
     return()
   endif()
@@ -152,4 +155,25 @@ nor the tar's ${tar_sha256}: deleted")
   file(REMOVE "${cached}.failed")
   message(STATUS "Fetched ${name} into ${TARBALL_CACHE}: ${found}")
   set(${out} "${cached}" PARENT_SCOPE)
+endfunction()
+
+# tarball_or_left_out(NAME SHA256 TAR_SHA256 URL REPOSITORY TAG USE OUT):
+# find_tarball()'s path of NAME, the tree of the tag TAG of REPOSITORY; or
+# "", and then one line that USE is left out: why, and how to add the file,
+# where this is the first to meet its absence; and less, where a fetch that
+# failed before said that (in the trees that the Makefile configures side by
+# side, the first tree's fetch).
+function(tarball_or_left_out name sha256 tar_sha256 url repository tag use out)
+  find_tarball(${name} ${sha256} ${tar_sha256} "${url}" tarball why said)
+  set(${out} "${tarball}" PARENT_SCOPE)
+  if(tarball)
+    return()
+  elseif(said)
+    message(STATUS "${use} left out: ${why}")
+    return()
+  endif()
+  tarball_hand_made(${name} ${repository} ${tag} by_hand)
+  message(STATUS "${use} left out: ${why}; put it there (SHA-256 ${sha256}), or name its "
+    "folder with -DLUA_TARBALLS=, and configure again; to make it from its own repository: "
+    "${by_hand}")
 endfunction()

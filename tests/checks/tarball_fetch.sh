@@ -93,20 +93,24 @@ check "repacked: once in the cache, not fetched again" \
   all [ "$(lines '^-- Fetching')" = 0 ] -- [ "$(lines "^-- found: $cache/$name$")" = 1 ]
 
 fetch tampered "http://127.0.0.1:$port/tampered/$name"
-check "tampered: refused" [ "$(lines "^-- none: .* has SHA-256 [0-9a-f]*, of its tar [0-9a-f]*, not the SHA-256 $sha256 nor the tar's $tar_sha256: deleted")" = 1 ]
+check "tampered: refused" [ "$(lines "^-- demo left out: .* has SHA-256 [0-9a-f]*, of its tar [0-9a-f]*, not the SHA-256 $sha256 nor the tar's $tar_sha256: deleted")" = 1 ]
 check "tampered: deleted, and nothing unpacked" \
   all [ ! -e "$cache/$name" ] -- [ ! -e "$cache/$name.part" ] -- [ ! -e "$cache/unpacked" ]
 
 fetch silent "http://127.0.0.1:$silent/$name" 3
-check "silent: left out" [ "$(lines '^-- none: .*its fetch from .* failed')" = 1 ]
+check "silent: left out" [ "$(lines '^-- demo left out: .*its fetch failed')" = 1 ]
 check "silent: within the 3 s allowed, and a second: $took s" [ "$took" -le 4 ]
 
 fetch missing "http://127.0.0.1:$port/missing/$name"
-check "404: left out" [ "$(lines '^-- none: .*its fetch from .* failed: .*404')" = 1 ]
+check "404: left out, and how to make it, in one line" \
+  [ "$(lines '^-- demo left out: .*its fetch failed: .*404.*; put it there .*; to make it from its own repository: git clone ')" = 1 ]
 check "404: at once: $took s" [ "$took" -le 1 ]
 fetch missing "http://127.0.0.1:$port/repacked/$name"
-check "a failed fetch is not tried again at once" \
-  all [ "$(lines '^-- Fetching')" = 0 ] -- [ "$(lines '^-- none: .*s ago; tried again after')" = 1 ]
+# The trees after the first say less.
+check "a failed fetch is not tried again at once, and said again in short" \
+  all [ "$(lines '^-- Fetching')" = 0 ] -- \
+  [ "$(lines "^-- demo left out: no $name, whose fetch failed [0-9]* s ago (said then")" = 1 ] -- \
+  [ "$(lines 'put it there\|http:')" = 0 ]
 
 fetch off "http://127.0.0.1:$port/repacked/$name" 30 OFF
 check "with the fetch off: nothing fetched" \
