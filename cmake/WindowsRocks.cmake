@@ -29,6 +29,23 @@ foreach(folder docs samples etc test)  # its copy_directories
     list(APPEND luasocket_lua_entries ${file}=${luasocket_root}/${file})
   endforeach()
 endforeach()
+# The release rockspec, util-windows-<project version>-1.rockspec: the scm
+# one at the project's version, made here so that CMakeLists.txt alone
+# says the version. The module rocks carry it, pinned to their Lua.
+set(scm_rockspec ${PROJECT_SOURCE_DIR}/util-windows-scm-1.rockspec)
+set(RELEASE_ROCKSPEC ${CMAKE_BINARY_DIR}/rockspecs/util-windows-${PROJECT_VERSION}-1.rockspec)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${scm_rockspec})
+file(READ ${scm_rockspec} text)
+set(scm_version_line "\nversion = \"scm-1\"\n")
+string(REGEX MATCHALL "${scm_version_line}" lines "${text}")
+list(LENGTH lines count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "${scm_rockspec}: ${count} lines version = \"scm-1\", not one, "
+    "to make the release rockspec of")
+endif()
+string(REPLACE "${scm_version_line}" "\nversion = \"${PROJECT_VERSION}-1\"\n" text "${text}")
+file(CONFIGURE OUTPUT ${RELEASE_ROCKSPEC} CONTENT "${text}" @ONLY)
+
 # pinned_rockspec(ROCKSPEC VERSION OUT): ROCKSPEC with its one Lua range
 # ("lua >= 5.1, < 5.6") pinned to Lua VERSION ("lua ~> 5.4"), written into
 # the build tree as OUT, so that LuaRocks refuses the rock for another Lua
@@ -63,8 +80,7 @@ function(add_windows_rocks version)
   # Each rock's rockspec is its own, pinned to this Lua.
   set(rockspecs ${CMAKE_BINARY_DIR}/rockspecs/${version})
   set(rock_rockspec ${rockspecs}/util-windows-${PROJECT_VERSION}-1.rockspec)
-  pinned_rockspec(${PROJECT_SOURCE_DIR}/util-windows-${PROJECT_VERSION}-1.rockspec ${version}
-    ${rock_rockspec})
+  pinned_rockspec(${RELEASE_ROCKSPEC} ${version} ${rock_rockspec})
   set(socket_rockspec ${rockspecs}/${luasocket_rockspec})
   pinned_rockspec(${luasocket_root}/rockspecs/${luasocket_rockspec} ${version} ${socket_rockspec})
   add_custom_command(OUTPUT ${module_rock}

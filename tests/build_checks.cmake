@@ -26,7 +26,7 @@ add_test(NAME install
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/install.sh ${CMAKE_BINARY_DIR} ${home_hosts})
 add_test(NAME rockspec.release
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/release_rockspec.sh ${CMAKE_SOURCE_DIR}
-    ${PROJECT_VERSION} ${UTIL_WINDOWS_LUA_VERSIONS})
+    ${UTIL_WINDOWS_LUA_VERSIONS})
 # What the documents say of the Luas, against the rows: each row as
 # <version>:<interpreters>:<other runtimes>.
 set(row_arguments)

@@ -43,7 +43,7 @@ foreach(version ${windows_luas})
 endforeach()
 add_test(NAME rockspec.release
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/release_rockspec.sh ${CMAKE_SOURCE_DIR}
-    ${PROJECT_VERSION} ${UTIL_WINDOWS_LUA_VERSIONS} ${module_rocks})
+    ${UTIL_WINDOWS_LUA_VERSIONS} ${RELEASE_ROCKSPEC} ${module_rocks})
 
 # The seam for Wine's faults itself, in a prefix of its own, whose server
 # it ends: outside wine_test(), whose own seam would see that too; and not
