@@ -1,7 +1,8 @@
-# The checks of a Linux build: the install layout, the release rockspec, the
-# tarballs' fetch, the CI workflow, the rows refused, a plain configure, a
-# configure for another Lua's lua.h (and the wrong Lua), and `luarocks make`
-# for each Linux host's Lua.
+# The checks of a Linux build: the install layout, the scm rockspec's range,
+# the package version in the documents, the tarballs' fetch, the CI
+# workflow, the rows refused, a plain configure, a configure for another
+# Lua's lua.h (and the wrong Lua), and `luarocks make` for each Linux
+# host's Lua.
 #
 # Included by tests/CMakeLists.txt after the Linux hosts
 # (linux_hosts.cmake, whose native_hosts and host facts it reads) and
@@ -27,6 +28,9 @@ add_test(NAME install
 add_test(NAME rockspec.release
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/release_rockspec.sh ${CMAKE_SOURCE_DIR}
     ${UTIL_WINDOWS_LUA_VERSIONS})
+add_test(NAME docs.version
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/version_in_docs.sh ${CMAKE_SOURCE_DIR}
+    ${PROJECT_VERSION})
 # What the documents say of the Luas, against the rows: each row as
 # <version>:<interpreters>:<other runtimes>.
 set(row_arguments)
