@@ -10,7 +10,7 @@ shift
 for file in "$@"; do
   imports=$("$objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
   name=$(basename "$file")
-  check "$name imports the Universal CRT" sh -c 'printf "%s\n" "$1" | grep -q "^api-ms-win-crt-stdio-"' - "$imports"
-  check "$name imports no msvcrt.dll: $(echo $imports)" sh -c '! printf "%s\n" "$1" | grep -q "^msvcrt"' - "$imports"
+  check "$name imports the Universal CRT" sh -c 'printf "%s\n" "$1" | grep -q "^api-ms-win-crt-stdio-"' - "$imports" || true
+  check "$name imports no msvcrt.dll: $(echo $imports)" sh -c '! printf "%s\n" "$1" | grep -q "^msvcrt"' - "$imports" || true
 done
 checks_done

@@ -3,7 +3,11 @@
 # seam for Wine's faults.
 #
 #   check WHAT COMMAND...   COMMAND's success passes WHAT; its failure fails
-#                           it, with a line "FAIL WHAT"
+#                           it, with a line "FAIL WHAT", and returns 1, for
+#                           an `if ! check ...` that stops early; under
+#                           set -e a script goes on past a failed check as
+#                           `check ... || true`, where a bare call would end
+#                           it there, without its closing line
 #   fail WHAT               a failed check
 #   not_run WHAT WHY [N]    N checks (1) that cannot run here, with a line
 #                           "NOT RUN WHAT: WHY"
@@ -46,7 +50,7 @@ checks_passed=0 checks_failed=0 checks_not_run=0
 check() {
   what=$1
   shift
-  if "$@"; then checks_passed=$((checks_passed + 1)); else fail "$what"; fi
+  if "$@"; then checks_passed=$((checks_passed + 1)); else fail "$what"; return 1; fi
 }
 fail() {
   echo "FAIL $*"

@@ -16,7 +16,7 @@ if cmake -S "$source_dir" -B "$scratch/build" -DCMAKE_SYSTEM_NAME=Windows \
   cat "$scratch/log"; fail "configuring with clang-cl succeeded"; checks_done
 fi
 sed -n '/CMake Error/,/^$/p' "$scratch/log"
-check "configuring failed with the refusal" grep -q "MSVC-style compiler" "$scratch/log"
-check "clang-cl was the compiler" grep -q "Check for working CXX compiler: .*clang-cl" "$scratch/log"
+check "configuring failed with the refusal" grep -q "MSVC-style compiler" "$scratch/log" || true
+check "clang-cl was the compiler" grep -q "Check for working CXX compiler: .*clang-cl" "$scratch/log" || true
 [ "$checks_failed" = 0 ] || cat "$scratch/log"
 checks_done

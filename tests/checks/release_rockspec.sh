@@ -23,27 +23,27 @@ set -- $versions
 last=$(eval echo "\${$#}")
 range="lua >= $1, < ${last%.*}.$((${last#*.} + 1))"
 scm=util-windows-scm-1.rockspec
-check "$scm depends on \"$range\"" grep -q "^ *\"$range\",\$" "$scm"
-check "$scm describes Lua $1 to $last" grep -q "(Lua $1 to $last, LuaJIT)" "$scm"
+check "$scm depends on \"$range\"" grep -q "^ *\"$range\",\$" "$scm" || true
+check "$scm describes Lua $1 to $last" grep -q "(Lua $1 to $last, LuaJIT)" "$scm" || true
 [ -n "$release" ] || checks_done
 release_name=$(basename "$release")
 version=${release_name#util-windows-}
 version=${version%.rockspec}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-check "$release_name is version $version" grep -qx "version = \"$version\"" "$release"
+check "$release_name is version $version" grep -qx "version = \"$version\"" "$release" || true
 grep -v '^version = ' "$scm" > "$scratch/scm" && grep -v '^version = ' "$release" > "$scratch/release"
 check "$release_name is the scm rockspec, but for its version" \
-  diff "$scratch/scm" "$scratch/release"
+  diff "$scratch/scm" "$scratch/release" || true
 for rock in $rocks; do
   lua=$(basename "$(dirname "$rock")")
   "$DEBIAN_PYTHON" -c 'import sys, zipfile
 sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))' "$rock" "$release_name" \
     > "$scratch/rock" || true
   check "$(basename "$rock") for Lua $lua depends on \"lua ~> $lua\"" \
-    grep -qx "  \"lua ~> $lua\"," "$scratch/rock"
+    grep -qx "  \"lua ~> $lua\"," "$scratch/rock" || true
   sed "s/^  \"lua ~> $lua\",\$/  \"$range\",/" "$scratch/rock" > "$scratch/unpinned"
   check "$(basename "$rock") for Lua $lua carries $release_name, but for that line" \
-    diff "$release" "$scratch/unpinned"
+    diff "$release" "$scratch/unpinned" || true
 done
 checks_done

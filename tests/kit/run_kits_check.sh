@@ -114,36 +114,36 @@ case "$scenario" in
 verdicts)
   printf '%s\n' "$cases" > "$dir/cases"
   while IFS='|' read -r name verdict; do
-    check "$name: \"$verdict\"" has_line all "$verdict"
+    check "$name: \"$verdict\"" has_line all "$verdict" || true
   done < "$dir/cases"
-  check "a report's FAIL line and its fold shown" has_line all '  | FAIL lua require "util.windows": it does'
-  check "its fold too" has_line all "  |     not load"
+  check "a report's FAIL line and its fold shown" has_line all '  | FAIL lua require "util.windows": it does' || true
+  check "its fold too" has_line all "  |     not load" || true
   long=$(awk '/^  \| / && length > 80 && !/^  \|     [^ ]+$/' "$dir/all.lines" | head -n 1)
-  check "each line of a report's excerpt fits an 80-column console: $long" [ -z "$long" ]
-  check "a kit whose host does not start fails" has_line all "FAIL util-windows-made-up-tests: "
-  check "one verdict per kit: $(line_count all '^[A-Z]* [^ ]*: ')" [ "$(line_count all '^[A-Z]* [^ ]*: ')" = 9 ]
-  check "exits with 1 where one failed" [ "$(status_of all)" = 1 ]
-  check "the passing kits alone: both pass" [ "$(line_count passing '^PASS ')" = 2 ]
-  check "the passing kits alone: it exits with 0" [ "$(status_of passing)" = 0 ]
-  check "a report per kit, by the kit's name" [ -s "$dir/reports/passes-as-planned.txt" ]
-  check "with a host: the kit passes" has_line host "PASS util-windows-made-up-tests-$(basename "$lua"): 5 passed"
-  check "with a host: alone" [ "$(line_count host '^[A-Z]* ')" = 1 ]
-  check "with a host: it exits with 0" [ "$(status_of host)" = 0 ]
+  check "each line of a report's excerpt fits an 80-column console: $long" [ -z "$long" ] || true
+  check "a kit whose host does not start fails" has_line all "FAIL util-windows-made-up-tests: " || true
+  check "one verdict per kit: $(line_count all '^[A-Z]* [^ ]*: ')" [ "$(line_count all '^[A-Z]* [^ ]*: ')" = 9 ] || true
+  check "exits with 1 where one failed" [ "$(status_of all)" = 1 ] || true
+  check "the passing kits alone: both pass" [ "$(line_count passing '^PASS ')" = 2 ] || true
+  check "the passing kits alone: it exits with 0" [ "$(status_of passing)" = 0 ] || true
+  check "a report per kit, by the kit's name" [ -s "$dir/reports/passes-as-planned.txt" ] || true
+  check "with a host: the kit passes" has_line host "PASS util-windows-made-up-tests-$(basename "$lua"): 5 passed" || true
+  check "with a host: alone" [ "$(line_count host '^[A-Z]* ')" = 1 ] || true
+  check "with a host: it exits with 0" [ "$(status_of host)" = 0 ] || true
   check "with a host: the report is named for the host" \
-    [ -s "$dir/host-reports/util-windows-made-up-tests-$(basename "$lua").txt" ]
+    [ -s "$dir/host-reports/util-windows-made-up-tests-$(basename "$lua").txt" ] || true
   check "with a host: the kit itself is as it was" \
-    [ "$(cat "$host_kit/lua-ucrt/lua.exe")" = "not a program" ]
-  check "no kit found: it fails, and says so" has_line none "FAIL no kit under "
-  check "no kit found: it exits with 1" [ "$(status_of none)" = 1 ]
+    [ "$(cat "$host_kit/lua-ucrt/lua.exe")" = "not a program" ] || true
+  check "no kit found: it fails, and says so" has_line none "FAIL no kit under " || true
+  check "no kit found: it exits with 1" [ "$(status_of none)" = 1 ] || true
   ;;
 host)
   report=$(ls "$dir"/reports/*.txt)
   check "the kit ending in $suffix passes, with the host" \
-    [ "$(line_count host "^PASS [^ ]*$suffix-$(basename "$lua"): ")" = 1 ]
-  check "alone" [ "$(line_count host '^[A-Z]* ')" = 1 ]
-  check "it exits with 0" [ "$(status_of host)" = 0 ]
-  check "the report names the host's Lua" grep -q '^lua-ucrt: Lua 5\.4' "$report"
+    [ "$(line_count host "^PASS [^ ]*$suffix-$(basename "$lua"): ")" = 1 ] || true
+  check "alone" [ "$(line_count host '^[A-Z]* ')" = 1 ] || true
+  check "it exits with 0" [ "$(status_of host)" = 0 ] || true
+  check "the report names the host's Lua" grep -q '^lua-ucrt: Lua 5\.4' "$report" || true
   ;;
 esac
-check "TEMP is left empty: $(ls -A "$temp" | head -3 | tr '\n' ' ')" [ -z "$(ls -A "$temp")" ]
+check "TEMP is left empty: $(ls -A "$temp" | head -3 | tr '\n' ' ')" [ -z "$(ls -A "$temp")" ] || true
 checks_done

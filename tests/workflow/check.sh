@@ -10,7 +10,7 @@ set -eu
 validator=$1 workflow=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-check "$workflow passes" "$validator" "$workflow"
+check "$workflow passes" "$validator" "$workflow" || true
 # Each plant: what it is, and the sed script that makes it.
 plants="a misspelt key, runs-onn|s/^    runs-on: windows-latest/    runs-onn: windows-latest/
 a job that needs one that does not exist|s/^    needs: debian$/    needs: debain/
@@ -24,7 +24,7 @@ while IFS='|' read -r what script; do
   elif "$validator" "$dir/planted.yml" > "$dir/out" 2>&1; then
     fail "$what: passed"
   else
-    check "$what: fails" true
+    check "$what: fails" true || true
   fi
 done < "$dir/plants"
 checks_done
