@@ -5,7 +5,9 @@
 # own stand in for a test, so that what the seam does is all that is seen.
 # - A command whose server ends under it (killed here, as a crash ends it)
 #   is stopped soon after, not at its time limit, and runs again, once,
-#   with the server started anew, after a RETRY line that says so.
+#   with the server started anew, after a RETRY line that says so; with
+#   RETRIES=0 (`make test RETRIES=0`) it runs once, and fails with a FAIL
+#   line that gives the evidence, and no RETRY line.
 # - A command that fails while its server runs keeps its status, and does
 #   not run again.
 # - The command reads the seam's own standard input.
@@ -26,26 +28,40 @@ seam() {  # COMMAND...: its status in $status, its output in $out
   printf '%s\n' "$out"
 }
 says() { printf '%s\n' "$out" | grep -q "$1"; }
+never_says() { ! says "$1"; }
 
 # Its first run ends the server and then would wait for a minute; its
-# second passes.
+# second passes. Each run adds a line to $scratch/runs.
 started=$(date +%s)
-seam sh -c 'if [ ! -e "$1" ]; then : > "$1"; kill -9 "$(cat "$WINEPREFIX/wineserver.pid")"
-  sleep 60; exit 1; fi; echo "second run"' - "$scratch/ran"
+seam sh -c 'echo run >> "$1"; if [ "$(wc -l < "$1")" = 1 ]; then
+  kill -9 "$(cat "$WINEPREFIX/wineserver.pid")"; sleep 60; exit 1; fi; echo "second run"' \
+  - "$scratch/runs"
 took=$(($(date +%s) - started))
+runs=$(wc -l < "$scratch/runs")
 check "a run whose server ended is stopped soon after, not at its limit (took $took s)" \
   [ "$took" -lt 30 ] || true
-check "it runs again, and passes" [ "$status" = 0 ] || true
-check "its RETRY line names the ended server" \
-  says "^RETRY seam: the prefix's wineserver (pid [0-9]*) ended during the test, which exited with" || true
-check "the second run had a server" says "^second run$" || true
+evidence="the prefix's wineserver (pid [0-9]*) ended during the test, which exited with"
 prefix_facts
-check "a server runs again (recorded: $(cat "$server_pid_file"); running: $(prefix_servers))" \
-  [ -n "$(server_pid)" ] || true
+if [ "${RETRIES:-}" = 0 ]; then
+  check "with RETRIES=0, it fails (exit $status)" [ "$status" != 0 ] || true
+  check "with RETRIES=0, it runs once ($runs runs)" [ "$runs" = 1 ] || true
+  check "with RETRIES=0, no RETRY line" never_says "^RETRY" || true
+  check "with RETRIES=0, its FAIL line names the ended server" \
+    says "^FAIL Wine itself failed the test, and RETRIES=0 kept it from a second run: $evidence" || true
+  # The server anew, as a second run would have had it, for the checks below.
+  start_wine_server "$wine"
+else
+  check "it runs again, and passes" [ "$status" = 0 ] || true
+  check "it runs twice ($runs runs)" [ "$runs" = 2 ] || true
+  check "its RETRY line names the ended server" says "^RETRY seam: $evidence" || true
+  check "the second run had a server" says "^second run$" || true
+  check "a server runs again (recorded: $(cat "$server_pid_file"); running: $(prefix_servers))" \
+    [ -n "$(server_pid)" ] || true
+fi
 
 seam sh -c 'exit 3'
 check "a failure with the server running keeps its status ($status)" [ "$status" = 3 ] || true
-check "and does not run again" sh -c '! printf "%s\n" "$1" | grep -q "^RETRY"' - "$out" || true
+check "and does not run again" never_says "^RETRY" || true
 
 out=$(echo "ours" | env -u RETRY_LOG UTIL_WINDOWS_TEST=seam sh "$wine_run" "$wine" \
   sh -c 'read -r line; echo "read $line"' 2>&1) || true

@@ -148,9 +148,9 @@ if [ -n "$evidence" ] && [ "${RETRIES:-}" != 0 ]; then
   run_once "$@"
 fi
 printf '%s\n' "$output"
-if [ "$status" = "$WINE_FAULT_CODE" ]; then
+if [ -n "$evidence" ]; then
   if [ "$runs" = 2 ]; then why="in both runs"; else why="and RETRIES=0 kept it from a second run"; fi
-  echo "FAIL Wine itself failed the test, $why: $evidence"
+  printf 'FAIL Wine itself failed the test, %s: %s\n' "$why" "$evidence"
   exit 1
 fi
 exit "$status"
