@@ -1,6 +1,8 @@
 # checks.sh, sourced by the shell checks: their counts and closing line,
 # the reading of another program's closing line, and their side of the one
-# seam for Wine's faults.
+# seam for Wine's faults. Each line it prints goes through printf, as
+# written: dash's echo would turn a "\t" or "\b" in a message into a TAB or
+# a backspace.
 #
 #   check WHAT COMMAND...   COMMAND's success passes WHAT; its failure fails
 #                           it, with a line "FAIL WHAT", and returns 1, for
@@ -53,15 +55,15 @@ check() {
   if "$@"; then checks_passed=$((checks_passed + 1)); else fail "$what"; return 1; fi
 }
 fail() {
-  echo "FAIL $*"
+  printf 'FAIL %s\n' "$*"
   checks_failed=$((checks_failed + 1))
 }
 not_run() {
-  echo "NOT RUN $1: $2"
+  printf 'NOT RUN %s: %s\n' "$1" "$2"
   checks_not_run=$((checks_not_run + ${3:-1}))
 }
 checks_done() {
-  echo "$checks_passed passed, $checks_failed failed, $checks_not_run not run"
+  printf '%s passed, %s failed, %s not run\n' "$checks_passed" "$checks_failed" "$checks_not_run"
   if [ "$checks_failed" -gt 0 ]; then exit 1; fi
   if [ "$checks_not_run" -gt 0 ]; then exit "$skip_code"; fi
   exit 0
@@ -89,8 +91,8 @@ sub_check() {
 }
 w() { printf 'Z:%s' "$1" | tr / '\\'; }
 wine_fault() {
-  echo "WINE FAULT $1"
+  printf 'WINE FAULT %s\n' "$1"
   exit "${WINE_FAULT_CODE:-1}"
 }
 wine_fault_in() { printf '%s\n' "$1" | sed -n 's/^WINE FAULT //p' | head -n 1; }
-wine_mended() { echo "WINE MENDED $1"; }
+wine_mended() { printf 'WINE MENDED %s\n' "$1"; }
