@@ -2,25 +2,20 @@
 //
 // Lua errors longjmp through these frames, so every local here is trivially
 // destructible, and platform results are read into plain values before the
-// first Lua call that could raise.
+// first Lua call that could raise. What differs between Lua versions is in
+// compat.hpp.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>  // LUA_FILEHANDLE, in 5.1 and LuaJIT
-}
-
+#include "compat.hpp"
 #include "platform.hpp"
 
 #if defined(_WIN32)
-#define UTIL_WINDOWS_EXPORT extern "C" __declspec(dllexport)
+#define UTIL_WINDOWS_EXPORT __declspec(dllexport)
 #else
-#define UTIL_WINDOWS_EXPORT extern "C" __attribute__((visibility("default")))
+#define UTIL_WINDOWS_EXPORT __attribute__((visibility("default")))
 #endif
 
 namespace {
@@ -47,36 +42,6 @@ void format_ipv4(const unsigned char* octet, char (&text)[16]) {
     }
 }
 
-// The registry's table of loaded modules, package.loaded.
-#ifdef LUA_LOADED_TABLE
-constexpr const char* kLoadedTable = LUA_LOADED_TABLE;
-#else
-constexpr const char* kLoadedTable = "_LOADED";  // 5.1, 5.2, LuaJIT name it only here
-#endif
-
-#if LUA_VERSION_NUM >= 503
-// Lua 5.3 and later refuse, in luaL_checkinteger itself, a number that has
-// no integer value.
-lua_Integer check_integer(lua_State* L, int arg) {
-    return luaL_checkinteger(L, arg);
-}
-#else
-// Lua 5.1, 5.2 and LuaJIT convert any number with a C cast, which C leaves
-// undefined for one that is not finite or lies outside lua_Integer: on x86
-// it gives the lowest integer, whose low bits are 0, black on black. Those
-// numbers get the argument error that 5.3 and later give; a fraction within
-// range keeps the host's own rule of making it whole.
-lua_Integer check_integer(lua_State* L, int arg) {
-    // The bounds are -2^(n-1) and 2^(n-1), which a lua_Number holds exactly.
-    constexpr lua_Number lowest =
-        static_cast<lua_Number>(std::numeric_limits<lua_Integer>::min());
-    const lua_Number number = luaL_checknumber(L, arg);
-    if (!(number >= lowest && number < -lowest))  // NaN fails both
-        luaL_argerror(L, arg, "number has no integer representation");
-    return luaL_checkinteger(L, arg);
-}
-#endif
-
 // nil and "<operation>: <last error>". The code is read first, before any
 // Lua call can overwrite it.
 int push_platform_failure(lua_State* L, const char* operation) {
@@ -88,7 +53,9 @@ int push_platform_failure(lua_State* L, const char* operation) {
 
 }  // namespace
 
-// The Lua functions, with the C linkage that lua_CFunction has.
+// The functions that Lua calls, with the C linkage that lua_CFunction has:
+// the module's three, the flush that set_consolecolor runs under lua_pcall,
+// and the entry.
 extern "C" {
 
 static int get_nameservers(lua_State* L) {
@@ -150,12 +117,12 @@ static int get_consolecolor(lua_State* L) {
     return 1;
 }
 
-// The host's io.stdout:flush(), as the io library the host opened has it:
-// package.loaded.io, not the global `io`, which a program may replace. Does
-// nothing unless that `stdout` is one of the io library's files. Run under
-// lua_pcall, so that a closed file's error cannot escape.
-static int flush_host_stdout(lua_State* L) {
-    lua_getfield(L, LUA_REGISTRYINDEX, kLoadedTable);
+// Calls the host's io.stdout:flush(), as the io library the host opened has
+// it: package.loaded.io, not the global `io`, which a program may replace.
+// Does nothing unless that `stdout` is one of the io library's files. Raises
+// what the flush raises: flush_written_text runs it under lua_pcall.
+static int call_io_stdout_flush(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, compat::kLoadedTable);
     if (!lua_istable(L, -1)) return 0;
     lua_getfield(L, -1, "io");
     if (!lua_istable(L, -1)) return 0;
@@ -170,30 +137,22 @@ static int flush_host_stdout(lua_State* L) {
     return 0;
 }
 
-}  // extern "C"
-
-namespace {
-
 // Text the host wrote before a colour change must reach the console in the
 // colour it was written in. The host's C runtime may not be the module's
 // (a Visual C++ or UCRT Lua keeps its own stdout buffer), so the host's own
 // io library flushes it. Its failures are ignored, but for running out of
 // memory, which is raised as any allocation's would be.
-void flush_host_output(lua_State* L) {
-    lua_pushcfunction(L, flush_host_stdout);
+static void flush_written_text(lua_State* L) {
+    lua_pushcfunction(L, call_io_stdout_flush);
     const int status = lua_pcall(L, 0, 0, 0);
     if (status == LUA_ERRMEM) lua_error(L);
     if (status != 0) lua_pop(L, 1);
 }
 
-}  // namespace
-
-extern "C" {  // the last Lua function
-
 static int set_consolecolor(lua_State* L) {
-    const lua_Integer requested = check_integer(L, 1);
+    const lua_Integer requested = compat::check_integer(L, 1);
     const auto attribute = static_cast<std::uint16_t>(requested & 0xFFFF);
-    flush_host_output(L);
+    flush_written_text(L);
 
     const platform::Handle console =
         platform::get_std_handle(platform::kStdOutputHandle);
@@ -206,63 +165,19 @@ static int set_consolecolor(lua_State* L) {
     return 1;
 }
 
-}  // extern "C"
-
-namespace {
-
-#if LUA_VERSION_NUM >= 502
-
-// What Lua 5.1's luaL_register(L, name, functions) does, for the Luas that
-// no longer have it: the table is package.loaded[name] if that is a table,
-// else the global `name` if that is a table, else a new table assigned as
-// that global (an ordinary assignment, which a strict globals table sees);
-// any other global is a name conflict, with 5.1's message. The table is
-// recorded in package.loaded and left on the stack with the functions in it.
-void register_module(lua_State* L, const char* name, const luaL_Reg* functions) {
-    luaL_checkversion(L);  // a DLL built for another Lua fails here, clearly
-    // package.loaded, made if the host has not opened the package library,
-    // as 5.1's luaL_register does.
-    luaL_getsubtable(L, LUA_REGISTRYINDEX, kLoadedTable);
-    lua_getfield(L, -1, name);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_pushglobaltable(L);
-        lua_pushstring(L, name);
-        lua_rawget(L, -2);
-        if (lua_isnil(L, -1)) {
-            lua_pop(L, 1);
-            lua_newtable(L);
-            lua_pushvalue(L, -1);
-            lua_setfield(L, -3, name);
-        } else if (!lua_istable(L, -1)) {
-            luaL_error(L, "name conflict for module '%s'", name);
-        }
-        lua_remove(L, -2);  // the globals' table
-        lua_pushvalue(L, -1);
-        lua_setfield(L, -3, name);
-    }
-    lua_remove(L, -2);  // package.loaded
-    luaL_setfuncs(L, functions, 0);
-}
-#else
-void register_module(lua_State* L, const char* name, const luaL_Reg* functions) {
-    luaL_register(L, name, functions);
-}
-#endif
-
-const luaL_Reg kFunctions[] = {
+static const luaL_Reg kFunctions[] = {
     {"get_nameservers", get_nameservers},
     {"get_consolecolor", get_consolecolor},
     {"set_consolecolor", set_consolecolor},
     {nullptr, nullptr},
 };
 
-}  // namespace
-
 UTIL_WINDOWS_EXPORT int luaopen_util_windows(lua_State* L) {
-    register_module(L, "windows", kFunctions);
+    compat::register_module(L, "windows", kFunctions);
     lua_pushlstring(L, "version", 7);
     lua_pushlstring(L, "-3.14", 5);
     lua_settable(L, -3);
     return 1;
 }
+
+}  // extern "C"
