@@ -15,12 +15,15 @@
 
 #include "../tests/support/preload.hpp"
 #include "side_by_side.hpp"
-#include "unflushed_set.hpp"
+
+// The module without its flush of io.stdout (bench/unflushed.cmake).
+extern "C" int luaopen_unflushed(lua_State* L);
 
 namespace {
 
 const char* kChunk = R"lua(
   local w = require "util.windows"
+  local unflushed = require "unflushed"
   local function pure_lua()
     local list = {}
     local file = io.open("/etc/resolv.conf", "r")
@@ -36,7 +39,7 @@ const char* kChunk = R"lua(
     module = w.get_nameservers,
     pure_lua = pure_lua,
     set = function() return w.set_consolecolor(12) end,
-    unflushed = function() return unflushed_set_consolecolor(12) end,
+    unflushed = function() return unflushed.set_consolecolor(12) end,
     get = function() return w.get_consolecolor() end,
   }
 )lua";
@@ -45,7 +48,11 @@ lua_State* new_state() {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     preload_module(L);
-    lua_register(L, "unflushed_set_consolecolor", unflushed_set_consolecolor);
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "preload");
+    lua_pushcfunction(L, luaopen_unflushed);
+    lua_setfield(L, -2, "unflushed");
+    lua_pop(L, 2);
     if (luaL_dostring(L, kChunk) != 0) std::abort();
     return L;  // the functions' table at index 1
 }

@@ -19,7 +19,9 @@ extern "C" {
 }
 
 #include "platform.hpp"
-#include "unflushed_set.hpp"
+
+// The module without its flush of io.stdout (bench/unflushed.cmake).
+extern "C" int luaopen_unflushed(lua_State* L);
 
 namespace {
 
@@ -90,8 +92,11 @@ int main() {
         shares.push_back((platform - direct) / module);
     }
     // The flush's share: both sets in turns, on the same standard output.
-    lua_pushcfunction(L, unflushed_set_consolecolor);
+    lua_pushcfunction(L, luaopen_unflushed);
+    lua_call(L, 0, 1);
+    lua_getfield(L, -1, "set_consolecolor");
     lua_setfield(L, 1, "unflushed_set_consolecolor");
+    lua_pop(L, 1);
     std::vector<double> set_ratios;
     for (int round = 0; round < kRounds; ++round) {
         const bool module_first = round % 2 == 0;
