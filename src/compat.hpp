@@ -11,6 +11,8 @@ extern "C" {
 #include <lualib.h>  // LUA_FILEHANDLE, in 5.1 and LuaJIT
 }
 
+// Each file that includes it has its own copy of each function (static),
+// which the compiler inlines where it is called once, as in the module.
 namespace compat {
 
 // The registry's table of loaded modules, package.loaded.
@@ -24,7 +26,7 @@ constexpr const char* kLoadedTable = "_LOADED";  // 5.1, 5.2, LuaJIT name it onl
 // number that has no integer value.
 #if LUA_VERSION_NUM >= 503
 // Lua 5.3 and later refuse it in luaL_checkinteger itself.
-inline lua_Integer check_integer(lua_State* L, int arg) {
+static inline lua_Integer check_integer(lua_State* L, int arg) {
     return luaL_checkinteger(L, arg);
 }
 #else
@@ -33,7 +35,7 @@ inline lua_Integer check_integer(lua_State* L, int arg) {
 // it gives the lowest integer, whose low bits are 0, black on black. Those
 // numbers get the argument error that 5.3 and later give; a fraction within
 // range keeps the host's own rule of making it whole.
-inline lua_Integer check_integer(lua_State* L, int arg) {
+static inline lua_Integer check_integer(lua_State* L, int arg) {
     // The bounds are -2^(n-1) and 2^(n-1), which a lua_Number holds exactly.
     constexpr lua_Number lowest =
         static_cast<lua_Number>(std::numeric_limits<lua_Integer>::min());
@@ -52,7 +54,7 @@ inline lua_Integer check_integer(lua_State* L, int arg) {
 // package.loaded and left on the stack with the functions in it.
 #if LUA_VERSION_NUM >= 502
 // The Luas that no longer have it: the same, step by step.
-inline void register_module(lua_State* L, const char* name, const luaL_Reg* functions) {
+static inline void register_module(lua_State* L, const char* name, const luaL_Reg* functions) {
     luaL_checkversion(L);  // a DLL built for another Lua fails here, clearly
     // package.loaded, made if the host has not opened the package library,
     // as 5.1's luaL_register does.
@@ -79,7 +81,7 @@ inline void register_module(lua_State* L, const char* name, const luaL_Reg* func
     luaL_setfuncs(L, functions, 0);
 }
 #else
-inline void register_module(lua_State* L, const char* name, const luaL_Reg* functions) {
+static inline void register_module(lua_State* L, const char* name, const luaL_Reg* functions) {
     luaL_register(L, name, functions);
 }
 #endif
