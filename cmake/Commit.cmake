@@ -15,20 +15,25 @@ execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse HEAD
 if(NOT git_result EQUAL 0)
   set(UTIL_WINDOWS_COMMIT unknown)
 endif()
-execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse --git-dir
-  OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-if(git_dir)
+# HEAD is in the checkout's own git folder; the branches and packed-refs
+# are in the common one, which is another folder in a worktree
+# (git worktree add): a commit there moves only the branch's file.
+execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse --git-dir --git-common-dir
+  OUTPUT_VARIABLE git_dirs OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+string(REPLACE "\n" ";" git_dirs "${git_dirs}")
+list(LENGTH git_dirs git_dir_count)
+if(git_dir_count EQUAL 2)
+  list(GET git_dirs 0 git_dir)
+  list(GET git_dirs 1 common_dir)
   get_filename_component(git_dir ${git_dir} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
-  foreach(file HEAD packed-refs)
-    if(EXISTS ${git_dir}/${file})
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/${file})
-    endif()
-  endforeach()
+  get_filename_component(common_dir ${common_dir} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
   execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} symbolic-ref -q HEAD
     OUTPUT_VARIABLE branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(branch AND EXISTS ${git_dir}/${branch})
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/${branch})
-  endif()
+  foreach(file ${git_dir}/HEAD ${common_dir}/packed-refs ${common_dir}/${branch})
+    if(EXISTS ${file} AND NOT IS_DIRECTORY ${file})
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    endif()
+  endforeach()
 endif()
 set(commit_time $ENV{SOURCE_DATE_EPOCH})
 if(NOT commit_time)
