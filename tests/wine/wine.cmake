@@ -81,30 +81,37 @@ function(wine_test name prefix)
   list(FILTER test_ENVIRONMENT EXCLUDE REGEX "^WINEDLLOVERRIDES=")
   get_property(folder GLOBAL PROPERTY ${prefix}_folder)
   get_property(prefix_override GLOBAL PROPERTY ${prefix}_override)
+  get_property(prefix_environment GLOBAL PROPERTY ${prefix}_environment)
   wine_environment(env ${folder} ${prefix_override} ${own_overrides})
+  list(APPEND env ${prefix_environment})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${env};UTIL_WINDOWS_TEST=${name};WINE_RUN_TIMEOUT=${wine_run_timeout};${test_ENVIRONMENT}"
     FIXTURES_REQUIRED ${prefix}
     SKIP_RETURN_CODE ${skip_code})
 endfunction()
 
-# add_wine_prefix(PREFIX [DLL FILE] [OVERRIDE ENTRY]): the fixture PREFIX, a
-# Wine prefix of its own with one wineserver for the run, cloned afresh from
-# the template prefix WINE_TEMPLATE by wine_start.sh. With DLL, that
-# test DLL is the prefix's system dnsapi.dll. OVERRIDE tells Wine to load a
-# native dnsapi.dll rather than its own, as Windows does. PREFIX.stop ends
-# its server (wine_stop.sh).
+# add_wine_prefix(PREFIX [DLL FILE] [OVERRIDE ENTRY] [ENVIRONMENT VAR=VALUE...]):
+# the fixture PREFIX, a Wine prefix of its own with one wineserver for the
+# run, cloned afresh from the template prefix WINE_TEMPLATE by
+# wine_start.sh. With DLL, that test DLL is the prefix's system dnsapi.dll.
+# OVERRIDE tells Wine to load a native dnsapi.dll rather than its own, as
+# Windows does. ENVIRONMENT is every program's of the prefix, its fixtures'
+# too: a USER, whose C:\users folder Wine makes when a program first runs
+# as that user, and a locale (LANG, LC_ALL), from which Wine takes the
+# prefix's code pages. PREFIX.stop ends its server (wine_stop.sh).
 set(WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wineprefix-template CACHE PATH
   "The Wine prefix that every test prefix is cloned from, made once; trees may share it")
 function(add_wine_prefix prefix)
   wine_prefix_folder(${prefix} folder)
-  cmake_parse_arguments(PARSE_ARGV 1 prefix "" "DLL;OVERRIDE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 prefix "" "DLL;OVERRIDE" "ENVIRONMENT")
   set(install)
   if(prefix_DLL)
     set(install ${prefix_DLL} ${WINE_SYSTEM_FOLDER})
   endif()
   wine_environment(env ${folder} ${prefix_OVERRIDE})
+  list(APPEND env ${prefix_ENVIRONMENT})
   set_property(GLOBAL PROPERTY ${prefix}_folder ${folder})
+  set_property(GLOBAL PROPERTY ${prefix}_environment "${prefix_ENVIRONMENT}")
   set_property(GLOBAL PROPERTY ${prefix}_override "${prefix_OVERRIDE}")
   set_property(GLOBAL APPEND PROPERTY wine_prefix_folders ${folder})
   set_property(GLOBAL APPEND PROPERTY wine_prefixes ${prefix})
