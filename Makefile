@@ -40,10 +40,12 @@ PACKAGES += $(if $(shell command -v npm),,npm)
 # The fuzz build.
 CHECK_PACKAGES = clang libclang-rt-14-dev
 # The Windows DLLs, cross-built and tested under Wine; clang-cl, which
-# configuring for Windows must refuse.
+# configuring for Windows must refuse; locales, the data from which the
+# LuaRocks tests make the Russian and Western setups' locales
+# (tests/luarocks.cmake).
 WINDOWS_PACKAGES = g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
   wine wine64 wine32:i386 dpkg-dev python3 python3-pefile gcc-multilib \
-  clang-tools-14 lld-14 llvm-14
+  clang-tools-14 lld-14 llvm-14 locales
 
 .PHONY: all deps demo-deps native-deps check-deps build checked fuzz test demo bench windows dist clean
 .PHONY: all-packages native-packages check-packages sources windows-trees

@@ -74,11 +74,44 @@ foreach(version ${windows_luas})
   target_compile_options(lfs_lua${version} PRIVATE -O2 -w)
 endforeach()
 
+# Two Windows users whose folder's name is not plain ASCII, each on a setup
+# of their own: "Пётр" on a Russian one (code pages 1251 and 866) and "Zoë"
+# on a Western one (1252 and 437), each with a folder name that is outside
+# that setup's code page (the other's name). The binary's tests of the
+# first two rows run as them (checks/luarocks_windows.sh says what they
+# check). Wine makes C:\users\<USER> for the USER a program runs as, and
+# takes the code pages from the locale, which glibc must have: localedef
+# makes both, from Debian's locales data, into the tree.
+set(wine_locales ${CMAKE_BINARY_DIR}/locales)
+set(unplain_users "Пётр|ru_RU|Zoë" "Zoë|en_US|Пётр")
+set(locale_files)
+foreach(user ${unplain_users})
+  string(REPLACE "|" ";" user "${user}")
+  list(GET user 1 locale)
+  set(file ${wine_locales}/${locale}.UTF-8/LC_CTYPE)
+  add_custom_command(OUTPUT ${file}
+    COMMAND localedef -i ${locale} -f UTF-8 ${wine_locales}/${locale}.UTF-8
+    VERBATIM)
+  list(APPEND locale_files ${file})
+endforeach()
+add_custom_target(wine_locales ALL DEPENDS ${locale_files})
+# unplain_user(INDEX OUT): the environment of the INDEXth of those users.
+function(unplain_user index out)
+  list(GET unplain_users ${index} user)
+  string(REPLACE "|" ";" user "${user}")
+  list(GET user 0 name)
+  list(GET user 1 locale)
+  list(GET user 2 foreign)
+  set(${out} "USER=${name}" "LANG=${locale}.UTF-8" "LC_ALL=${locale}.UTF-8"
+    "LOCPATH=${wine_locales}" "FOLDER_OUTSIDE_CODE_PAGE=${foreign}" PARENT_SCOPE)
+endfunction()
+
 # wine.luarocks<NAME>.lua<VERSION>: the LuaRocks that KIND and its ARGN say
 # (checks/luarocks_windows.sh), for the rocks of Lua VERSION, in a prefix of
-# its own; another Lua's rocks, which it must refuse, are the first row's,
-# and for the first row the second's.
-function(add_luarocks_test name version kind)
+# its own with the list USER_ENVIRONMENT (empty: the machine's user);
+# another Lua's rocks, which it must refuse, are the first row's, and for
+# the first row the second's.
+function(add_luarocks_test name version user_environment kind)
   set(lua lua${version})
   facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL)
   facts(rocks_lua${version} server=SERVER)
@@ -89,7 +122,7 @@ function(add_luarocks_test name version kind)
   facts(rocks_lua${other_lua} wrong=SERVER)
   set(test wine.luarocks${name}.lua${version})
   set(prefix wine_rocks${name}_lua${version})
-  add_wine_prefix(${prefix})
+  add_wine_prefix(${prefix} ENVIRONMENT ${user_environment})
   wine_test(${test} ${prefix}
     ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
       "LUASOCKET_VERSION=${LUASOCKET_VERSION}"
@@ -104,7 +137,7 @@ endfunction()
 # The sources of LuaRocks in SOURCES, run by our Lua RUNNER.
 function(add_luarocks_sources_test name sources runner version)
   facts(lua${runner} runner_folder=LUA_FOLDER runner_dll=LUA_DLL)
-  add_luarocks_test(${name} ${version} sources ${runner_folder}/lua.exe
+  add_luarocks_test(${name} ${version} "" sources ${runner_folder}/lua.exe
     ${runner_folder}/${runner_dll} ${CMAKE_BINARY_DIR}/luarocks/lua${runner} ${sources}
     ${sevenzip} ${luarocks_shim})
 endfunction()
@@ -115,8 +148,14 @@ if(OTHER_WIDTH_TREE)
 endif()
 foreach(version ${windows_luas})
   if(LUAROCKS_EXE)
-    add_luarocks_test(${LUAROCKS_SHORT_RELEASE}.exe ${version} exe ${LUAROCKS_EXE}
-      ${other_width_exe})
+    facts(zip_lua${version} readme=README)
+    list(FIND windows_luas ${version} row)
+    set(user_environment)
+    if(row LESS 2)
+      unplain_user(${row} user_environment)
+    endif()
+    add_luarocks_test(${LUAROCKS_SHORT_RELEASE}.exe ${version} "${user_environment}" exe
+      ${LUAROCKS_EXE} ${other_width_exe} ${readme})
   endif()
   if(luarocks_tree AND (NOT LUAROCKS_EXE OR version VERSION_EQUAL first_lua))
     add_luarocks_sources_test(${LUAROCKS_SHORT_RELEASE} ${luarocks_tree}/src ${runner_lua}

@@ -1,6 +1,6 @@
 #!/bin/sh
 # luarocks_windows.sh WINE VERSION LUA_EXE LUA_DLL SERVER MODULE SOURCE_DIR WRONG_SERVER
-#   exe LUAROCKS_EXE OTHER_WIDTH_EXE
+#   exe LUAROCKS_EXE OTHER_WIDTH_EXE README
 #   | sources RUNNER_EXE RUNNER_DLL LFS_DIR LUAROCKS_SRC 7ZA SHIM
 # Windows LuaRocks for a copy of LUA_EXE and LUA_DLL as a user's Lua VERSION,
 # offline, with SERVER as its only rocks server, into a fresh tree: "exe",
@@ -23,7 +23,11 @@
 #   with --check-lua-versions, it names the Lua that util-windows supports;
 # - for "exe", with OTHER_WIDTH_EXE (where that file is), the binary of the
 #   other width, whose rocks SERVER lacks: it finds none for this Lua, and
-#   installs nothing.
+#   installs nothing;
+# - for "exe", where the prefix's user ($USER) has a folder name that is not
+#   plain ASCII, and FOLDER_OUTSIDE_CODE_PAGE names a folder outside the
+#   prefix's ANSI code page: what README (the built README.txt) says in
+#   "Folders whose names are not plain ASCII", with its commands.
 # The binary is not given a later LuaSocket: replacing a rock is LuaRocks'
 # own Lua code, which the "sources" test runs as the binary does.
 # What the tests expect the modules to report comes from the environment:
@@ -47,7 +51,7 @@ LUAROCKS_CONFIG=$(w "$scratch/config.lua")
 # string, since an empty table would bring LuaRocks' remote servers back
 # (--only-server names the one it may use).
 if [ "$kind" = exe ]; then
-  luarocks_exe=$1 other_width=$2
+  luarocks_exe=$1 other_width=$2 readme=$3
   # LuaRocks sets each file it unpacks open to all and then to the user,
   # with two icacls runs through cmd, and ignores what they answer
   # (tools/zip.lua); on the first "no" it skips the second. Wine's
@@ -286,5 +290,87 @@ check "remove leaves no module: $(ls "$util_dir" 2>/dev/null)" \
 got=$(in_tree 'io.write(tostring(pcall(require, "util.windows")), "|", require("mime.core")._VERSION)')
 check "after remove, util.windows no longer loads and LuaSocket stays: $got" \
   sh -c 'case "$1" in false*"|$2") ;; *) exit 1 ;; esac' - "$got" "$MIME_VERSION" || true
+
+if [ "$kind" = exe ] && [ -n "${FOLDER_OUTSIDE_CODE_PAGE:-}" ]; then
+  # The user's own LuaRocks, as step 1 of README's "Installing with
+  # LuaRocks" sets it up, in %APPDATA%\luarocks; the tests' icacls
+  # stand-in (above) is a setting of it too.
+  user_tree=$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/luarocks
+  user_tree_w="C:\\users\\$USER\\AppData\\Roaming\\luarocks"
+  as_user() { env -u LUAROCKS_CONFIG "$@" 2>&1 | tr -d '\r'; }
+  user_cmd() {  # LINES: run as a .bat file in cmd, with luarocks.exe on the PATH
+    printf '@echo off\n%s\n' "$1" | sed 's/$/\r/' > "$scratch/c/user.cmd"
+    as_user WINEPATH="$(w "$(dirname "$luarocks_exe")")" "$wine" "$WINE_CMD" /c 'C:\rocks\user.cmd'
+  }
+  for setting in "lua_dir|$lua_dir" "lua_version|$version" "variables.ICACLS|exit 1"; do
+    as_user "$wine" "$luarocks_exe" config "${setting%%|*}" "${setting#*|}" > /dev/null
+  done
+  # The section's commands, as a user types them in cmd: the rocks folder
+  # of its ROCKS line is SERVER, in C:\rocks, which is $scratch/c.
+  commands=$(tr -d '\r' < "$readme" |
+    awk '/^Folders whose names are not plain ASCII$/ { on = 1 } on && /^-+$/ && ++rules == 2 { exit }
+      on && sub(/^    /, "") && /^(set|luarocks) / { print }')
+  printf '%s\n' "$commands"
+  rocks=$(printf '%s\n' "$commands" | sed -n 's/^set ROCKS=//p')
+  mkdir "$scratch/c"
+  ln -s "$server" "$scratch/c/${rocks##*\\}"
+  rm -f "$WINEPREFIX/drive_c/rocks"
+  ln -s "$scratch/c" "$WINEPREFIX/drive_c/rocks"
+  lua_w=$(w "$scratch/lua/lua.exe")
+  loads="\"$lua_w\" -e \"io.write(require('util.windows').version,'|',require('mime')._VERSION,'|',require('socket')._VERSION)\""
+
+  # LuaRocks' own tree: the install lands, and the lines of `luarocks path`,
+  # run from a .bat file, name a folder that is not there; typed by hand,
+  # the folder's name works.
+  out=$(as_user "$wine" "$luarocks_exe" --only-server="$rocks" install util-windows --deps-mode=none)
+  printf '%s\n' "$out" | tail -n 1
+  check "$USER: util-windows installed in the user's own tree" \
+    [ -f "$user_tree/lib/lua/$version/util/windows.dll" ]
+  out=$(user_cmd "luarocks path > C:\\rocks\\p.bat
+call C:\\rocks\\p.bat
+\"$lua_w\" -e \"require('util.windows')\"")
+  printf '%s\n' "$out" | head -n 1
+  check "$USER: the lines of luarocks path > p.bat, run, find no module" \
+    says "module 'util.windows' not found"
+  got=$(as_user "$wine" "$WINE_CMD" /c set "LUA_CPATH=$user_tree_w\\lib\\lua\\$version\\?.dll" '&' \
+    "$lua_w" -e "io.write(require('util.windows').version)")
+  check "$USER: the user's tree, typed by hand: $got" [ "$got" = "$MODULE_VERSION" ]
+
+  # The way that works: a plain-ASCII tree, by the section's commands; and
+  # its removal, in the same window.
+  setup=$(printf '%s\n' "$commands" | grep -v ' remove ')
+  out=$(user_cmd "$setup
+$loads")
+  printf '%s\n' "$out" | tail -n 3
+  got=$(printf '%s\n' "$out" | tail -n 1)
+  check "$USER: the section's commands, then util.windows, mime and socket: $got" \
+    [ "$got" = "$MODULE_VERSION|$MIME_VERSION|$SOCKET_VERSION" ]
+  check "$USER: the section's tree holds the module" \
+    cmp "$scratch/c/tree/lib/lua/$version/util/windows.dll" "$module"
+  out=$(user_cmd "$(printf '%s\n' "$setup" | grep '^set ')
+$(printf '%s\n' "$commands" | grep ' remove ')
+\"$lua_w\" -e \"io.write(tostring(pcall(require,'util.windows')))\"")
+  got=$(printf '%s\n' "$out" | tail -n 1)
+  check "$USER: the section's removal: $got" \
+    sh -c '[ "$1" = false ] && [ ! -e "$2" ]' - "$got" "$scratch/c/tree/lib/lua/$version/util/windows.dll"
+
+  # A Lua, and a module, in a folder outside the code page.
+  outside=$WINEPREFIX/drive_c/users/$USER/$FOLDER_OUTSIDE_CODE_PAGE
+  outside_w="C:\\users\\$USER\\$FOLDER_OUTSIDE_CODE_PAGE"
+  mkdir -p "$outside/util"
+  cp "$lua_exe" "$lua_dll" "$outside/"
+  cp "$module" "$outside/util/"
+  echo 'print "ran"' > "$outside/hello.lua"
+  out=$(as_user "$wine" "$WINE_CMD" /c "$outside_w\\lua.exe" "$outside_w\\hello.lua")
+  printf '%s\n' "$out"
+  check "a Lua in $outside_w cannot open its script" says "lua.exe: cannot open "
+  out=$(as_user "$wine" "$luarocks_exe" --lua-dir="$outside_w" path)
+  printf '%s\n' "$out"
+  check "luarocks.exe does not find the Lua in $outside_w" \
+    says "^Error: Lua $version interpreter not found at "
+  out=$(as_user LUA_CPATH="$outside_w\\?.dll" "$wine" "$scratch/lua/lua.exe" -e "require 'util.windows'")
+  printf '%s\n' "$out" | head -n 1
+  check "a LUA_CPATH of $outside_w finds no module" says "module 'util.windows' not found"
+fi
 
 checks_done
