@@ -74,37 +74,33 @@ foreach(version ${windows_luas})
   target_compile_options(lfs_lua${version} PRIVATE -O2 -w)
 endforeach()
 
-# Two Windows users whose folder's name is not plain ASCII, each on a setup
-# of their own: "Пётр" on a Russian one (code pages 1251 and 866) and "Zoë"
-# on a Western one (1252 and 437), each with a folder name that is outside
-# that setup's code page (the other's name). The binary's tests of the
-# first two rows run as them (checks/luarocks_windows.sh says what they
-# check). Wine makes C:\users\<USER> for the USER a program runs as, and
-# takes the code pages from the locale, which glibc must have: localedef
-# makes both, from Debian's locales data, into the tree.
+# A Windows user whose folder's name is not plain ASCII, on a setup of that
+# name's language: the 32-bit tree's is "Пётр" on a Russian one (code
+# pages 1251 and 866), the 64-bit tree's "Zoë" on a Western one (1252 and
+# 437); each has a folder named outside that code page, the other's name.
+# The binary's test of the first row runs as that user
+# (checks/luarocks_windows.sh says what it checks). Wine makes
+# C:\users\<USER> for the USER a program runs as, and takes the code pages
+# from the locale, which glibc must have: localedef makes it, from
+# Debian's locales data, into the tree.
+if(BITS EQUAL 32)
+  set(unplain_user Пётр)
+  set(unplain_locale ru_RU)
+  set(outside_code_page Zoë)
+else()
+  set(unplain_user Zoë)
+  set(unplain_locale en_US)
+  set(outside_code_page Пётр)
+endif()
 set(wine_locales ${CMAKE_BINARY_DIR}/locales)
-set(unplain_users "Пётр|ru_RU|Zoë" "Zoë|en_US|Пётр")
-set(locale_files)
-foreach(user ${unplain_users})
-  string(REPLACE "|" ";" user "${user}")
-  list(GET user 1 locale)
-  set(file ${wine_locales}/${locale}.UTF-8/LC_CTYPE)
-  add_custom_command(OUTPUT ${file}
-    COMMAND localedef -i ${locale} -f UTF-8 ${wine_locales}/${locale}.UTF-8
-    VERBATIM)
-  list(APPEND locale_files ${file})
-endforeach()
-add_custom_target(wine_locales ALL DEPENDS ${locale_files})
-# unplain_user(INDEX OUT): the environment of the INDEXth of those users.
-function(unplain_user index out)
-  list(GET unplain_users ${index} user)
-  string(REPLACE "|" ";" user "${user}")
-  list(GET user 0 name)
-  list(GET user 1 locale)
-  list(GET user 2 foreign)
-  set(${out} "USER=${name}" "LANG=${locale}.UTF-8" "LC_ALL=${locale}.UTF-8"
-    "LOCPATH=${wine_locales}" "FOLDER_OUTSIDE_CODE_PAGE=${foreign}" PARENT_SCOPE)
-endfunction()
+set(locale_file ${wine_locales}/${unplain_locale}.UTF-8/LC_CTYPE)
+add_custom_command(OUTPUT ${locale_file}
+  COMMAND localedef -i ${unplain_locale} -f UTF-8 ${wine_locales}/${unplain_locale}.UTF-8
+  VERBATIM)
+add_custom_target(wine_locale ALL DEPENDS ${locale_file})
+set(unplain_user_environment "USER=${unplain_user}" "LANG=${unplain_locale}.UTF-8"
+  "LC_ALL=${unplain_locale}.UTF-8" "LOCPATH=${wine_locales}"
+  "FOLDER_OUTSIDE_CODE_PAGE=${outside_code_page}")
 
 # wine.luarocks<NAME>.lua<VERSION>: the LuaRocks that KIND and its ARGN say
 # (checks/luarocks_windows.sh), for the rocks of Lua VERSION, in a prefix of
@@ -149,10 +145,9 @@ endif()
 foreach(version ${windows_luas})
   if(LUAROCKS_EXE)
     facts(zip_lua${version} readme=README)
-    list(FIND windows_luas ${version} row)
     set(user_environment)
-    if(row LESS 2)
-      unplain_user(${row} user_environment)
+    if(version VERSION_EQUAL first_lua)
+      set(user_environment ${unplain_user_environment})
     endif()
     add_luarocks_test(${LUAROCKS_SHORT_RELEASE}.exe ${version} "${user_environment}" exe
       ${LUAROCKS_EXE} ${other_width_exe} ${readme})
