@@ -305,13 +305,15 @@ if [ "$kind" = exe ] && [ -n "${FOLDER_OUTSIDE_CODE_PAGE:-}" ]; then
   for setting in "lua_dir|$lua_dir" "lua_version|$version" "variables.ICACLS|exit 1"; do
     as_user "$wine" "$luarocks_exe" config "${setting%%|*}" "${setting#*|}" > /dev/null
   done
-  # The section's commands, as a user types them in cmd: the rocks folder
-  # of its ROCKS line is SERVER, in C:\rocks, which is $scratch/c.
+  # The section's commands, as a user copies them into a .bat file (plain
+  # ASCII, they read the same typed): the rocks folder of its ROCKS line is
+  # SERVER, in C:\rocks, which is $scratch/c.
   commands=$(tr -d '\r' < "$readme" |
     awk '/^Folders whose names are not plain ASCII$/ { on = 1 } on && /^-+$/ && ++rules == 2 { exit }
       on && sub(/^    /, "") && /^(set|luarocks) / { print }')
   printf '%s\n' "$commands"
   rocks=$(printf '%s\n' "$commands" | sed -n 's/^set ROCKS=//p')
+  check "README.txt's section names a rocks folder in C:\\rocks: $rocks" [ "${rocks%\\*}" = 'C:\rocks' ]
   mkdir "$scratch/c"
   ln -s "$server" "$scratch/c/${rocks##*\\}"
   rm -f "$WINEPREFIX/drive_c/rocks"
