@@ -4,7 +4,8 @@ rem Runs every util.windows test kit under the folder KITS (each unzipped
 rem kit's folder, with its run-tests.cmd) as the kit's README.txt says, in
 rem this console, its report into REPORTS\<kit>.txt, and judges each report
 rem with verdict.lua, run by the kit's own lua\lua.exe: one line per kit,
-rem "PASS <kit>: ..." or "FAIL <kit>: ...". The exit code is 0 only when
+rem "PASS <kit>: ..." or "FAIL <kit>: ...", each line within 80 columns,
+rem and a path alone on a line of its own. The exit code is 0 only when
 rem every kit passed, and 1 when none was found.
 rem With KIT and HOST, it runs only the kit whose folder's name ends in KIT
 rem ("-lua5.4-win64-tests"), in a copy in %TEMP% whose lua-ucrt host is
@@ -27,8 +28,9 @@ set found=0
 set failed=0
 for /r "%KITS%" %%f in (run-tests.cmd) do if exist "%%f" call :kit "%%~dpf"
 if %found%==0 (
-  if defined ONLY echo FAIL no kit whose name ends in %ONLY% under %KITS%
-  if not defined ONLY echo FAIL no kit under %KITS%
+  if defined ONLY echo FAIL no kit whose name ends in %ONLY% under
+  if not defined ONLY echo FAIL no kit under
+  echo     %KITS%
   exit /b 1
 )
 exit /b %failed%
@@ -79,12 +81,14 @@ rem :with_host copies the kit to %copy% and puts HOST's Lua in its lua-ucrt.
 if exist "%copy%" rmdir /s /q "%copy%"
 xcopy /e /i /q /y "%kit%" "%copy%" > nul
 if errorlevel 1 (
-  echo FAIL %name%: could not copy it to %copy%
+  echo FAIL %name%: could not copy it to
+  echo     %copy%
   set failed=1
   exit /b 1
 )
 if not exist "%copy%\lua-ucrt\lua.exe" (
-  echo FAIL %name%: no lua-ucrt host to put %HOST%'s Lua in
+  echo FAIL %name%: no lua-ucrt host to put the Lua of this folder in:
+  echo     %HOST%
   set failed=1
   exit /b 1
 )
@@ -94,6 +98,7 @@ copy /y "%HOST%\lua.exe" "%copy%\lua-ucrt\" > nul
 copy /y "%HOST%\lua*.dll" "%copy%\lua-ucrt\" > nul
 exit /b 0
 :no_host
-echo FAIL %name%: no lua.exe and Lua DLL in %HOST%
+echo FAIL %name%: no lua.exe and Lua DLL in
+echo     %HOST%
 set failed=1
 exit /b 1

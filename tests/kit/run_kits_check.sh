@@ -47,12 +47,12 @@ head="util.windows 0.1.0 test kit (made up)"
 # Each made-up kit, and the verdict's line it must get.
 cases="passes|PASS passes: 5 passed, 0 failed, 0 not run
 passes-as-planned|PASS passes-as-planned: 3 passed, 0 failed, 2 not run
-failed|FAIL failed: 4 passed, 1 failed, 0 not run (
-not-run|FAIL not-run: 3 passed, 0 failed, 2 not run, where the kit's plan leaves 0 not run here (
-short|FAIL short: 4 passed, 0 failed, 0 not run, where 5 were planned (
-stopped|FAIL stopped: its report has no closing line (
-exit-code|FAIL exit-code: 5 passed, 0 failed, 0 not run, and run-tests.cmd exited with 1 (
-no-plan|FAIL no-plan: its report states no plan ("
+failed|FAIL failed: 4 passed, 1 failed, 0 not run
+not-run|FAIL not-run: 3 passed, 0 failed, 2 not run, where the kit's plan leaves 0 not run here
+short|FAIL short: 4 passed, 0 failed, 0 not run, where 5 were planned
+stopped|FAIL stopped: its report has no closing line
+exit-code|FAIL exit-code: 5 passed, 0 failed, 0 not run, and run-tests.cmd exited with 1
+no-plan|FAIL no-plan: its report states no plan"
 
 case "$scenario" in
 verdicts)
@@ -61,8 +61,11 @@ verdicts)
   fake_kit "$kits/passing/passes-as-planned" 0 "$head" "planned 5 checks" \
     "2 of them not to run here, by the kit's plan:" "- lua host_fixes (2 checks): no fixes" \
     "NOT RUN lua host_fixes: no fixes" "3 passed, 0 failed, 2 not run"
-  fake_kit "$kits/failed" 1 "$head" "planned 5 checks" "FAIL lua require \"util.windows\": it does" \
-    "    not load, and this fold of the report is as long as its 80 columns allow it" \
+  # A FAIL line folded as the kit folds it, its last word ("from") near
+  # the 79th column, and the path alone on the next line.
+  fake_kit "$kits/failed" 1 "$head" "planned 5 checks" \
+    "FAIL luajit require \"util.windows\": Bad EXE format. (loading util.windows from" \
+    "    C:\\Users\\a-user-name\\Downloads\\util-windows-0.1.0-lua5.1-win32-tests\\util\\windows.dll)" \
     "4 passed, 1 failed, 0 not run"
   fake_kit "$kits/not-run" 1 "$head" "planned 5 checks" "NOT RUN lua console: no console" \
     "3 passed, 0 failed, 2 not run"
@@ -103,23 +106,35 @@ if [ -n "$evidence" ]; then wine_fault "a kit's driver: $evidence"; fi
 for run in "$dir"/*.out; do
   name=$(basename "$run" .out)
   tr -d '\r' < "$run" > "$dir/$name.lines"
+  # Its lines with each fold (the lines after one, indented by four
+  # spaces) joined again.
+  awk '/^    / && NR > 1 { sub(/^    /, " "); line = line $0; next }
+    NR > 1 { print line } { line = $0 } END { if (NR) print line }' "$dir/$name.lines" > "$dir/$name.text"
   echo "run-kits.cmd, $name runs, exit code $(tr -d '\r ' < "$dir/$name.status"):"
   sed 's/^/  | /' "$dir/$name.lines"
 done
 status_of() { tr -d '\r ' < "$dir/$1.status"; }
 has_line() { grep -qF -- "$2" "$dir/$1.lines"; }
+has_text() { grep -qF -- "$2" "$dir/$1.text"; }
 line_count() { grep -c "$2" "$dir/$1.lines" || true; }
 
 case "$scenario" in
 verdicts)
   printf '%s\n' "$cases" > "$dir/cases"
   while IFS='|' read -r name verdict; do
-    check "$name: \"$verdict\"" has_line all "$verdict" || true
+    check "$name: \"$verdict\"" has_text all "$verdict" || true
   done < "$dir/cases"
-  check "a report's FAIL line and its fold shown" has_line all '  | FAIL lua require "util.windows": it does' || true
-  check "its fold too" has_line all "  |     not load" || true
-  long=$(awk '/^  \| / && length > 80 && !/^  \|     [^ ]+$/' "$dir/all.lines" | head -n 1)
-  check "each line of a report's excerpt fits an 80-column console: $long" [ -z "$long" ] || true
+  check "a report's FAIL line shown, its words kept together" \
+    has_line all '  | FAIL luajit require "util.windows": Bad EXE format. (loading' || true
+  check "the word before its path with the path" \
+    has_line all '  |     from C:\Users\a-user-name\Downloads\util-windows-0.1.0-lua5.1-win32-tests\util\windows.dll)' || true
+  alone=$(grep -E '^  \|     [^ ]{1,20}$' "$dir/all.lines" | head -n 1)
+  check "no word of an excerpt alone on its line: $alone" [ -z "$alone" ] || true
+  check "a verdict's report alone on the line after it" has_line all "    $(w "$dir/reports/failed.txt")" || true
+  # A line may go past only for a path too long for any line, its last word.
+  long=$(awk '{ n = split($0, word, " ") } length > 80 && length(word[n]) < 70' "$dir/all.lines" |
+    head -n 1)
+  check "each line fits an 80-column console, but for a path: $long" [ -z "$long" ] || true
   check "a kit whose host does not start fails" has_line all "FAIL util-windows-made-up-tests: " || true
   check "one verdict per kit: $(line_count all '^[A-Z]* [^ ]*: ')" [ "$(line_count all '^[A-Z]* [^ ]*: ')" = 9 ] || true
   check "exits with 1 where one failed" [ "$(status_of all)" = 1 ] || true
@@ -133,7 +148,7 @@ verdicts)
     [ -s "$dir/host-reports/util-windows-made-up-tests-$(basename "$lua").txt" ] || true
   check "with a host: the kit itself is as it was" \
     [ "$(cat "$host_kit/lua-ucrt/lua.exe")" = "not a program" ] || true
-  check "no kit found: it fails, and says so" has_line none "FAIL no kit under " || true
+  check "no kit found: it fails, and says so" has_line none "FAIL no kit under" || true
   check "no kit found: it exits with 1" [ "$(status_of none)" = 1 ] || true
   ;;
 host)

@@ -5,8 +5,8 @@
 -- states first, nothing failed, the checks not run are just those the
 -- kit's plan leaves out here (the report names them), and the exit code is
 -- 0. Prints one line, "PASS <kit>: <closing line>" or "FAIL <kit>: <why>",
--- with each FAIL and NOT RUN line of a failed report after it, and exits
--- with 0 or 1.
+-- the report's path on a line of its own after a FAIL, and each FAIL and
+-- NOT RUN line of a failed report after that, and exits with 0 or 1.
 local kit, report, status = arg[1], arg[2], arg[3]
 package.path = kit .. "\\tests\\?.lua"
 local t = require "testing"
@@ -34,13 +34,43 @@ if not why then
   print("PASS " .. name .. ": " .. closing)
   os.exit(0)
 end
-print("FAIL " .. name .. ": " .. why .. " (" .. report .. ")")
--- The report's own FAIL and NOT RUN lines, with the lines that fold them,
--- each behind "  | " and folded again to fit an 80-column console.
+-- Every line fits an 80-column console: the verdict folded, and the
+-- report's path alone on the line after it.
 t.output, t.width = io.stdout, 79
-local showing = false
-for line in text:gmatch("[^\n]+") do
-  showing = line:match("^FAIL") or line:match("^NOT RUN") or (showing and line:match("^    "))
-  if showing then t.write_line(line, "  | ") end
+t.write_line("FAIL " .. name .. ": " .. why)
+t.write_line("    " .. report)
+-- The report's own FAIL and NOT RUN lines, each behind "  | " and folded
+-- once more to fit: a line and the lines that fold it (indented by four
+-- spaces) joined again first, then folded at spaces, each further line
+-- indented by four spaces. A word longer than a line (a path) is never
+-- cut: it goes on a line of its own, or after a word that would stand
+-- alone on its line ("from" before the path it names).
+local width = t.width - #"  | "
+local excerpt
+local function show()
+  if not excerpt then return end
+  local line
+  for word in excerpt:gmatch("%S+") do
+    if not line then
+      line = word
+    elseif #line + 1 + #word <= width
+        or (#word > width - 4 and not line:match("^    %S+ ") and line:match("^    ")) then
+      line = line .. " " .. word
+    else
+      print("  | " .. line)
+      line = "    " .. word
+    end
+  end
+  print("  | " .. line)
+  excerpt = nil
 end
+for line in text:gmatch("[^\n]+") do
+  if excerpt and line:match("^    ") then
+    excerpt = excerpt .. " " .. line:gsub("^ +", "")
+  else
+    show()
+    if line:match("^FAIL") or line:match("^NOT RUN") then excerpt = line end
+  end
+end
+show()
 os.exit(1)
