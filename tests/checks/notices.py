@@ -31,7 +31,8 @@ ORIGINS = [
     (r"luajit/luajit\.exe|luajit/lua51\.dll", ["luajit", "mingw-w64", "libgcc"]),
     (r"(lua|lua-ucrt|luajit)/windows_tests\.exe|tools/dns_adapters\.exe",
      ["ours", "libstdc++", "mingw-w64", "libgcc"]),
-    (r"tools/dns_control\.exe|planted/dnsapi\.dll", ["ours", "mingw-w64", "libgcc"]),
+    (r"tools/dns_control\.exe|tools/kit_run\.exe|planted/dnsapi\.dll",
+     ["ours", "mingw-w64", "libgcc"]),
 ]
 NOTICE_FILES = re.compile(r"(^|/)(LICENSE|THIRD-PARTY-NOTICES|COPYRIGHT)\.txt$")
 

@@ -27,6 +27,20 @@
 #   leftovers    TEMP holds scratch folders of stopped runs, which the kit
 #                removes, and folders like them that are not the kit's,
 #                which it leaves
+#   other_lua    the first host's lua.exe and its DLL another row's Lua's
+#                ($OTHER_LUA), the kit's Lua DLL beside them: that host
+#                fails, saying it is another Lua, and the driver, which
+#                runs in it, still reports
+#   other_lua_alone  the same without the kit's Lua DLL, which the first
+#                host's test program needs: the report still says Wine
+#   crash        a module DLL that crashes in each host ($BAD_MODULE_DLL):
+#                one failure per host, naming the crash; and the kit
+#                README's advice to find the causes, as typed
+#   hang         one that hangs, with a bound of 3 s for each program: one
+#                failure per host, naming the bound
+#   code_page    the kit in a folder whose name is outside the ANSI code
+#                page: one failure, saying so and what to do, and the
+#                closing line
 set -eu
 . "$(dirname "$0")/../checks/checks.sh"
 scenarios=$(sed -n 's/^scenarios = //p' "$(dirname "$0")/plan.txt")
@@ -52,7 +66,17 @@ fi
 kit_testing() {
   "$HOST_LUA" -e "package.path = '$dir/kit/$folder/tests/?.lua' local t = require('testing') $1"
 }
-kit_cmd=$(w "$dir/kit/$folder/run-tests.cmd")
+if [ "$scenario" = code_page ]; then
+  # A name outside code page 1252, Wine's here, and the kit's old place a
+  # link to it; the wrapper, which cmd reads in that code page, finds it
+  # by a wildcard, which Wine's for /d takes unquoted only.
+  mkdir -p "$dir/code_page/тест"
+  mv "$dir/kit/$folder" "$dir/code_page/тест/"
+  ln -s "$dir/code_page/тест/$folder" "$dir/kit/$folder"
+  kit_cmd="%%d\\$folder\\run-tests.cmd"
+else
+  kit_cmd=$(w "$dir/kit/$folder/run-tests.cmd")
+fi
 out_file=$(w "$dir/out.txt")
 missing='C:\util-windows-kit-missing\temp'
 # A wrapper sets the scenario's TEMP and redirection in Wine's cmd. Where
@@ -73,9 +97,21 @@ case "$scenario" in
        "$(w "$dir/mended.txt")" "$(w "$temp")" > "$wrapper" ;;
 esac
 case "$scenario" in
+  crash) printf '@set KIT_BAD_MODULE=crash\r\n' >> "$wrapper" ;;
+  hang) printf '@set KIT_BAD_MODULE=hang\r\n@set UTIL_WINDOWS_KIT_SECONDS=3\r\n' >> "$wrapper" ;;
+esac
+case "$scenario" in
   console) printf '@call "%s"\r\n' "$kit_cmd" >> "$wrapper" ;;
+  code_page) printf '@for /d %%%%d in (%s\\*) do call "%s" > "%s" 2>&1\r\n' \
+    "$(w "$dir/code_page")" "$kit_cmd" "$out_file" >> "$wrapper" ;;
   *) printf '@call "%s" > "%s" 2>&1\r\n' "$kit_cmd" "$out_file" >> "$wrapper" ;;
 esac
+# The kit README's advice to find the causes, as typed, on the report.
+readme_find=$(tr -d '\r' < "$dir/kit/$folder/README.txt" | sed -n 's/^    \(find .* report\.txt\)$/\1/p')
+if [ "$scenario" = crash ]; then
+  printf '@set status=%%ERRORLEVEL%%\r\n@cd /d "%s"\r\n@copy /y out.txt report.txt > nul\r\n@%s > found.txt\r\n@exit /b %%status%%\r\n' \
+    "$(w "$dir")" "$readme_find" >> "$wrapper"
+fi
 if [ "$scenario" = leftovers ]; then
   # A stopped run's folder, with its marker and a planted DLL in a folder
   # of its own; one without a marker; one whose marker says something else.
@@ -95,13 +131,26 @@ fi
 if [ "$scenario" = other_width ]; then
   if [ ! -f "${OTHER_WIDTH_DLL:-}" ]; then
     not_run "$scenario" "no DLL of the other width (${OTHER_WIDTH_DLL:-not named}): the other tree makes it"
-    checks_done
+    if [ "$scenario" = crash ]; then
+  # The README's command shows each FAIL line of the report.
+  found=$(grep -c '^FAIL ' "$dir/found.txt" 2>/dev/null || true)
+  expect "README's \"$readme_find\" shows the report's $hosts FAIL lines: $found" [ "$found" = "$hosts" ]
+fi
+checks_done
   fi
   cp "$OTHER_WIDTH_DLL" "$dir/kit/$folder/$package/util/windows.dll"
 fi
 if [ "$scenario" = no_mime ]; then
   rm -r "$dir/kit/$folder/$package/mime"
 fi
+case "$scenario" in other_lua|other_lua_alone)
+  cp "$OTHER_LUA/lua.exe" "$OTHER_LUA"/lua5*.dll "$dir/kit/$folder/lua/"
+  other_version=$(basename "$OTHER_LUA"/lua5*.dll .dll | sed 's/^lua\(.\)/\1./')
+  kit_dll=$(sed -n 's/^  { folder = "lua", exe = "lua.exe", dll = "\([^"]*\)",$/\1/p' "$dir/kit/$folder/tests/kit.lua")
+  kit_version=$(sed -n 's/^  lua_version = "Lua \(.*\)",$/\1/p' "$dir/kit/$folder/tests/kit.lua") ;;
+esac
+if [ "$scenario" = other_lua_alone ]; then rm "$dir/kit/$folder/lua/$kit_dll"; fi
+case "$scenario" in crash|hang) cp "$BAD_MODULE_DLL" "$dir/kit/$folder/$package/util/windows.dll" ;; esac
 
 # One run of the kit; what reached the terminal or the file is in
 # $dir/lines, without Wine's cursor and colour sequences (Wine moves the
@@ -169,14 +218,13 @@ expect "names the commit, $commit" grep -q "^Built from commit $commit$" "$dir/t
 # Every group line's counts, added up, are the closing line's.
 sum=$(group_counts_of "$(cat "$dir/text")" |
   awk '{ p += $1; f += $2; n += $3 } END { printf "%d %d %d", p, f, n }')
-case "$scenario" in no_temp|missing_temp) ;; *)
+case "$scenario" in no_temp|missing_temp|code_page) ;; *)
   expect "the group lines add up to the closing line: $sum" [ "$sum" = "$last" ] ;; esac
 if [ "$scenario" = no_temp ]; then bits="32-bit (x86)"; else bits="64-bit (AMD64)"; fi
 expect "names Windows, $bits, under Wine" grep -q "^Windows: .*, $bits, under Wine [0-9.]*$" "$dir/text"
 case "$scenario" in
   console) console="a console window" ;;
   no_console) console="none" ;;
-  no_load|other_width) console="a console window (redirected or not: not known, the module does not load)" ;;
   *) console="a console window, the report redirected to a file or a pipe" ;;
 esac
 expect "names where the report goes: $console" grep -qx "Console: $console" "$dir/text"
@@ -193,8 +241,11 @@ expect "no line holds a TAB" [ -z "$(grep -- "$tab" "$dir/lines" | head -n 1)" ]
 totals_plan() { [ -n "$last" ] && [ -n "$planned" ] && [ "$(total)" = "$planned" ]; }
 expect "its closing line totals its plan, $planned: $last" totals_plan
 expect "its plan is the kit's, $kit_total: $planned" [ "$planned" = "$kit_total" ]
-expect "names each host's Lua release and width" \
-  [ "$(lines_matching '^[a-z-]*: Lua\(JIT\)\{0,1\} [0-9][^ ,]*, .*[0-9][0-9]-bit$')" = "$hosts" ]
+if [ "$scenario" != code_page ]; then
+  expect "names each host's Lua release and width" \
+    [ "$(lines_matching '^[a-z-]*: Lua\(JIT\)\{0,1\} [0-9][^ ,]*, .*[0-9][0-9]-bit$')" = "$hosts" ]
+fi
+expect "states its time bound" grep -q "^Time bound: [0-9]* s for each of the [0-9]* programs" "$dir/text"
 if [ "$scenario" = leftovers ]; then
   expect "removes the stopped run's folder, and says so" [ ! -e "$temp/${scratch_prefix}1-1" ]
   expect "says so" grep -q "^removed 1 scratch folder(s) that earlier runs left in " "$dir/text"
@@ -219,11 +270,28 @@ case "$scenario" in
     expect "ends with 0 passed, 1 failed, the rest not run: $last" ends_with 0 1 $((kit_total - 1))
     expect "exits with 1" [ "$status" = 1 ]
     expect "creates no TEMP folder" [ ! -e "$prefix/drive_c/util-windows-kit-missing" ] ;;
-  no_load|other_width)
+  no_load|other_width|crash|hang)
+    case "$folder" in *win64*) width="a 32-bit DLL in a 64-bit Lua" ;; *) width="a 64-bit DLL in a 32-bit Lua" ;; esac
+    case "$scenario" in
+      no_load) cause='util\\windows.dll is no DLL: Bad EXE format for %1\. (loading util.windows from '"$package"'\\util\\windows.dll)' ;;
+      other_width) cause="$width"': Bad EXE format for %1\. (loading util.windows from '"$package"'\\util\\windows.dll)' ;;
+      crash) cause='[a-z]*\.exe crashed: exception 0xC0000005 (an access violation) in windows\.dll' ;;
+      hang) cause='[a-z]*\.exe had not ended after 3 s (a hang?): the kit ended it' ;;
+    esac
     expect "one failure per host, on require" [ "$(lines_matching '^FAIL')" = "$hosts" ]
-    expect "the failures are require's, the loader's cause first, then the file" \
-      [ "$(lines_matching '^FAIL [a-z-]* require "util.windows": Bad EXE format for %1\. (loading util.windows from '"$package"'\\util\\windows.dll)$')" = "$hosts" ]
+    expect "the failures are require's, each naming its cause: $cause" \
+      [ "$(lines_matching '^FAIL [a-z-]* require "util.windows": '"$cause"'$')" = "$hosts" ]
     expect "ends with $hosts failed and the rest not run: $last" ends_with 0 $hosts +
+    expect "exits with 1" [ "$status" = 1 ] ;;
+  other_lua|other_lua_alone)
+    expect "one failure, the first host's, naming the Lua it is and the one the module needs" \
+      [ "$(lines_matching "^FAIL lua require \"util.windows\": not tried: the host is Lua $other_version, and the module needs Lua $kit_version ($kit_dll)\$")" = 1 ]
+    expect "no other failure" [ "$(lines_matching '^FAIL')" = 1 ]
+    expect "names the first host's Lua" grep -q "^lua: Lua $other_version\." "$dir/text"
+    expect "exits with 1" [ "$status" = 1 ] ;;
+  code_page)
+    expect "one failure, saying why and what to do" [ "$(lines_matching "^FAIL the kit runs from its folder: Lua cannot open the kit's files by its path, which it gets as .*?.* where a name holds characters outside this Windows' ANSI code page\. Move the kit to a folder whose path is plain ASCII, such as C:.kits$")" = 1 ]
+    expect "ends with 0 passed, 1 failed, the rest not run: $last" ends_with 0 1 $((kit_total - 1))
     expect "exits with 1" [ "$status" = 1 ] ;;
   no_override)
     expect "the plant's check not run, once per host, with its reason" \
@@ -238,4 +306,9 @@ case "$scenario" in
     expect "ends with $hosts failed: $last" ends_with + $hosts +
     expect "exits with 1" [ "$status" = 1 ] ;;
 esac
+if [ "$scenario" = crash ]; then
+  # The README's command shows each FAIL line of the report.
+  found=$(grep -c '^FAIL ' "$dir/found.txt" 2>/dev/null || true)
+  expect "README's \"$readme_find\" shows the report's $hosts FAIL lines: $found" [ "$found" = "$hosts" ]
+fi
 checks_done

@@ -15,6 +15,20 @@ set(kit_check_environment "PTYRUN=${ptyrun}" "PTYRUN_TIMEOUT=${ptyrun_timeout}"
 
 add_wine_prefix(wine_kit_no_console OVERRIDE ${WINE_NATIVE_DNSAPI})
 
+# The kit's runner of its hosts' programs, within a time bound, and what the
+# driver asks of Windows itself (kit_run.cpp); the bound, in seconds, is
+# plan.txt's program_seconds.
+add_executable(kit_run ${kit_dir}/kit_run.cpp)
+target_compile_options(kit_run PRIVATE -Wall -Wextra)
+target_compile_definitions(kit_run PRIVATE _WIN32_WINNT=0x0600 UNICODE)
+target_link_options(kit_run PRIVATE ${test_program_options})
+# A module DLL that crashes or hangs, which the kit's check plants.
+add_library(kit_bad_module SHARED ${kit_dir}/bad_module.cpp)
+target_compile_options(kit_bad_module PRIVATE -Wall -Wextra)
+target_link_options(kit_bad_module PRIVATE ${test_program_options})
+set_target_properties(kit_bad_module PROPERTIES PREFIX "" OUTPUT_NAME windows
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/kit-bad-module)
+
 # kit_unpacked(VERSION OUT): the folder of the row's test kit as it unpacks,
 # which add_test_kit() unpacks from the kit's zip once it is made: the
 # scripts' tests run its files, as shipped.
@@ -94,6 +108,7 @@ set(driver_total 0)
 foreach(count ${driver_counts})
   math(EXPR driver_total "${driver_total} + ${count}")
 endforeach()
+kit_plan_value(program_seconds KIT_PROGRAM_SECONDS)
 # The console rows' count, which windows_tests.cpp is built with
 # (tests/windows_hosts.cmake).
 kit_plan_value(console_checks_integers console_plan_integers)
@@ -209,9 +224,12 @@ function(add_test_kit version)
   endforeach()
   file(CONFIGURE OUTPUT ${out}/kit.lua CONTENT "-- What the kit runs: the hosts, and the scripts on each host, in order;
 -- each host's plan, the count of checks of each of its groups; the
--- driver's own groups' counts, on every host; and the total.
+-- driver's own groups' counts, on every host; the Lua of the kit; the
+-- seconds each program has to end; and the total.
 return {
   own_plan = { ${driver_plan} },
+  lua_version = \"Lua ${LUA_VERSION}\",
+  program_seconds = ${KIT_PROGRAM_SECONDS},
   hosts = {
 ${host_list}  },
   scripts = { \"${kit_script_list}\" },
@@ -251,9 +269,10 @@ ${host_list}  },
       THIRD-PARTY-NOTICES.txt=${out}/THIRD-PARTY-NOTICES.txt
       ${package_entries} ${entries}
       tools/dns_adapters.exe=$<TARGET_FILE:dns_adapters>
+      tools/kit_run.exe=$<TARGET_FILE:kit_run>
       ${KIT_ENVIRONMENT_FILES}
       ${script_entries}
-    DEPENDS ${zip} ${zip_file} ${depends} dns_control dns_adapters fake_dnsapi
+    DEPENDS ${zip} ${zip_file} ${depends} dns_control dns_adapters kit_run fake_dnsapi
       kit/run-tests.cmd.in kit/README.txt kit/THIRD-PARTY-NOTICES.txt ${sources}
       ${out}/kit.lua
     VERBATIM)
@@ -264,6 +283,9 @@ ${host_list}  },
   if(version STREQUAL first_lua)
     set(scenarios ${kit_scenarios})
   endif()
+  # Another row's Lua, which the check puts in the first host's place.
+  list(GET windows_luas -1 other_lua)
+  facts(lua${other_lua} other_lua_folder=LUA_FOLDER)
   # The kit unpacked, whose files the scripts' tests run (kit_unpacked()).
   kit_unpacked(${version} unpacked)
   get_filename_component(unpack_folder ${unpacked} DIRECTORY)
@@ -294,6 +316,7 @@ ${host_list}  },
     endif()
     wine_test(wine.kit.lua${version}.${scenario} ${prefix} ENVIRONMENT ${kit_check_environment}
       "OTHER_WIDTH_DLL=${OTHER_WIDTH_TREE}/lua${version}/util/windows.dll"
+      "BAD_MODULE_DLL=$<TARGET_FILE:kit_bad_module>" "OTHER_LUA=${other_lua_folder}"
       COMMAND sh ${kit_dir}/check.sh ${WINE_LOADER} ${kit_zip}
         ${zip_file} ${host_count} ${scenario})
   endforeach()

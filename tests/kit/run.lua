@@ -7,14 +7,36 @@
 -- N not run", whose total is always the plan's, however early the run
 -- stops; and the exit code is 0 only when nothing failed and everything ran
 -- but what the kit's build says a host has nothing to check with.
+-- Its own files by the path it was started with, relative to the kit's
+-- folder (run-tests.cmd starts it there): a Lua opens files by ANSI paths,
+-- and the kit's folder may hold a name outside the ANSI code page.
+package.path = (arg[0]:match("^(.*)[/\\]") or ".") .. "\\?.lua;" .. package.path
 local t = require "testing"
 local kit_config = require "kit"
--- One stream, in order, each line short enough for an 80-column console.
+-- One stream, in order, each line short enough for an 80-column console,
+-- and written at once, so that a report holds all its lines, whatever ends it.
 t.output = io.stdout
 t.width = 79
+io.stdout:setvbuf("no")
 local say = t.write_line
 local kit, package_folder, version, arch, commit = arg[1] .. "\\", arg[2], arg[3], arg[4], arg[5]
 local q = t.quote
+-- A text with the kit's folder left out of the paths in it.
+local function short(text) return (text:gsub(kit:gsub("%p", "%%%0"), "")) end
+-- Whether Lua opens the kit's files by the kit's folder's path as it got
+-- it: not where a name in it is outside the ANSI code page (it then holds
+-- "?" for each character that the code page lacks). The kit's own tools
+-- are then started by their path from the kit's folder, the current one.
+local usable = io.open(kit .. "tests\\kit.lua", "rb")
+if usable then usable:close() end
+local tools = (usable and kit or "") .. "tools\\"
+-- Each program that runs on a host runs through kit_run, which ends it
+-- when it has not ended after the bound's seconds, and says so, or that it
+-- crashed or did not start, in a line that add_report takes as its cause.
+local seconds = tonumber(os.getenv("UTIL_WINDOWS_KIT_SECONDS") or "") or kit_config.program_seconds
+local function bounded(command)
+  return q(tools .. "kit_run.exe") .. " " .. seconds .. " " .. command
+end
 
 -- The hosts and the groups of checks this run makes, and its plan.
 local hosts, scripts = kit_config.hosts, kit_config.scripts
@@ -66,32 +88,37 @@ local windows_bits = ({ AMD64 = "64-bit", ARM64 = "64-bit", IA64 = "64-bit", x86
   or "of unknown width"
 say("util.windows " .. version .. " test kit (" .. arch .. ", " .. package_folder .. ")")
 say("Built from commit " .. commit)
--- Wine says so in its ntdll.dll, which the first host's test program asks.
-local first = kit_config.hosts[1]
-local wine = t.output_of(q(kit .. first.folder .. "\\windows_tests.exe") .. " wine 2>nul")
+-- Wine says so in its ntdll.dll, which kit_run asks.
+local wine = t.output_of(q(tools .. "kit_run.exe") .. " wine 2>nul")
 say("Windows: " .. t.output_of("ver"):gsub("^%s+", "") .. ", " .. windows_bits .. " (" .. machine
   .. ")" .. (wine:match("^Wine %S+$") and (", under " .. wine) or ""))
 -- The console the kit runs in, as Windows tells it: none where CONOUT$
 -- does not open; Windows Terminal, which names its session in WT_SESSION;
 -- or a console window. And whether the report is redirected: a file or a
--- pipe is no screen buffer, which get_consolecolor of the module (loaded
--- by the driver's own Lua) reads.
+-- pipe is no screen buffer, as kit_run, which gets the report as its
+-- standard output, asks of Windows.
 local function console_kind()
   local console = io.open("CONOUT$", "w")
   if not console then return "none" end
   console:close()
   local kind = os.getenv("WT_SESSION") and "Windows Terminal" or "a console window"
-  local loaded, w = pcall(require, "util.windows")
-  if not (loaded and type(w) == "table") then
-    return kind .. " (redirected or not: not known, the module does not load)"
-  end
-  return kind .. (w.get_consolecolor() and "" or ", the report redirected to a file or a pipe")
+  return kind .. (t.execute(q(tools .. "kit_run.exe") .. " console") and ""
+    or ", the report redirected to a file or a pipe")
 end
 say("Console: " .. console_kind())
+local programs = #hosts * (#scripts + 4)
+say("Time bound: " .. seconds .. " s for each of the " .. programs .. " programs on its hosts, "
+  .. math.ceil(seconds * programs / 60) .. " min in all")
 t.plan(planned)
 if planned_not_run > 0 then
   say(t.planned_not_run_line(planned_not_run))
   for _, line in ipairs(not_run_here) do say(line) end
+end
+if not usable then
+  t.check("the kit runs from its folder", false, "Lua cannot open the kit's files by its path, "
+    .. "which it gets as\n" .. kit .. "\nwhere a name holds characters outside this Windows' "
+    .. "ANSI code page. Move the kit to a folder whose path is plain ASCII, such as C:\\kits")
+  finish()
 end
 
 -- Each host's Lua, as its own process gives it: its release, which its
@@ -100,15 +127,53 @@ end
 -- string.pack, or the size_t of 5.1's and 5.2's bytecode header); and
 -- whether the module loads in it: "loaded", or the loader's message, on
 -- the lines after those.
+-- A host of another Lua than the kit's does not load the module, which
+-- would call the kit's Lua DLL on that Lua's state, and crash: it is
+-- asked only whether it is the kit's Lua. Where the module does not load,
+-- the cause says what the PE header of its DLL says that Windows' words
+-- do not: a DLL of the other width, or no DLL at all.
+local function width_of(path)
+  local file = io.open(path, "rb")
+  if not file then return nil end
+  local head = file:read(64) or ""
+  local machine
+  if #head == 64 and head:sub(1, 2) == "MZ" then
+    local b1, b2, b3, b4 = head:byte(61, 64)
+    file:seek("set", b1 + b2 * 256 + b3 * 65536 + b4 * 16777216)
+    local pe = file:read(6) or ""
+    if #pe == 6 and pe:sub(1, 4) == "PE\0\0" then machine = pe:byte(5) + pe:byte(6) * 256 end
+  end
+  file:close()
+  if not machine then return "no DLL" end
+  return ({ [0x14c] = "32-bit", [0x8664] = "64-bit" })[machine] or string.format("machine 0x%04X", machine)
+end
+local function require_cause(bits, message)
+  local file = message:match("from file '([^']*)'")
+  local width = file and width_of(file)
+  local note = width == "no DLL" and (file:match("[^\\]+\\[^\\]+$") .. " is no DLL: ")
+    or width and width ~= bits and ("a " .. width .. " DLL in a " .. bits .. " Lua: ") or ""
+  return note .. t.cause_first(short(message))
+end
 for _, host in ipairs(hosts) do
-  local probe = t.output_of(host.lua .. [[ -v -e "local bits = jit and (require('ffi').abi('64bit') ]]
-    .. [[and 64 or 32) or string.pack and #string.pack('T', 0) * 8 or ]]
+  local probe, stopped = t.stopped_in(t.output_of(bounded(host.lua .. [[ -v -e "local bits = jit and ]]
+    .. [[(require('ffi').abi('64bit') and 64 or 32) or string.pack and #string.pack('T', 0) * 8 or ]]
     .. [[string.dump(function() end):byte(9) * 8 io.write(_VERSION, '|', bits, '-bit\n') ]]
-    .. [[local ok, e = pcall(require, 'util.windows') io.write(ok and 'loaded' or tostring(e))" 2>&1]])
+    .. [[io.stdout:flush() if _VERSION == ']] .. kit_config.lua_version .. [[' then ]]
+    .. [[local ok, e = pcall(require, 'util.windows') io.write(ok and 'loaded' or tostring(e)) end"]]
+    .. " 2>&1")))
   local release, lua_version, bits, loaded = probe:match("^(%S+ %S+)[^\n]*\n([^|\n]*)|([^\n]*)\n?(.*)$")
-  host.loaded = loaded or probe
+  if stopped then
+    host.loaded = stopped
+  elseif lua_version and lua_version ~= kit_config.lua_version then
+    host.loaded = "not tried: the host is " .. lua_version .. ", and the module needs "
+      .. kit_config.lua_version .. " (" .. host.dll .. ")"
+  elseif loaded and loaded ~= "loaded" then
+    host.loaded = require_cause(bits, loaded)
+  else
+    host.loaded = loaded or t.cause_first(short(probe))
+  end
   host.lua_version = release and (release .. (release:match("^LuaJIT") and (", " .. lua_version) or "")
-    .. ", " .. bits) or "not started: " .. probe
+    .. ", " .. bits) or "did not answer"
   say(host.name .. ": " .. host.lua_version)
 end
 
@@ -132,9 +197,6 @@ end
 local run_folder = t.scratch_folder()
 local in_run_folder = 'set "TEMP=' .. run_folder .. '" && set "TMP=' .. run_folder .. '" && '
 
--- A text with the kit's folder left out of the paths in it.
-local function short(text) return (text:gsub(kit:gsub("%p", "%%%0"), "")) end
-
 -- A group of checks, and a line with its counts: the report's group lines
 -- add up to its closing line.
 local function group(name, run)
@@ -152,6 +214,8 @@ end
 -- the front of a script's path that Lua cut to "..." left out too; or
 -- that it printed nothing.
 local function stop_cause(text)
+  local _, stopped = t.stopped_in(text)
+  if stopped then return stopped end
   local lines
   for each in text:gmatch("[^\n]+") do
     if each:match("^stack traceback:") then break end
@@ -214,8 +278,7 @@ for _, host in ipairs(hosts) do
   say("== " .. host.name .. " (" .. host.lua_version .. ")")
   local loaded = host.loaded
   group(host.name .. " require", function()
-    t.check(host.name .. " require \"util.windows\"", loaded == "loaded",
-      t.cause_first(short(loaded)))
+    t.check(host.name .. " require \"util.windows\"", loaded == "loaded", loaded)
   end)
   if loaded ~= "loaded" then
     group(host.name .. " the other checks", function()
@@ -226,8 +289,9 @@ for _, host in ipairs(hosts) do
     local name = host.name .. " console"
     group(name, function()
       local report = t.scratch_name()
-      t.execute(q(kit .. host.folder .. "\\windows_tests.exe") .. " console " .. q(report))
-      add_report(name, t.read_file(report), host.plan.console)
+      local stopped = t.output_of(bounded(q(kit .. host.folder .. "\\windows_tests.exe")
+        .. " console " .. q(report)))
+      add_report(name, t.read_file(report) .. "\n" .. stopped, host.plan.console)
       os.remove(report)
     end)
 
@@ -238,15 +302,15 @@ for _, host in ipairs(hosts) do
         if reason then
           t.not_run(name, reason, count)
         else
-          add_report(name, t.output_of(in_run_folder .. host.lua .. " "
-            .. q(kit .. "tests\\" .. script .. ".lua") .. " 2>&1"), count)
+          add_report(name, t.output_of(in_run_folder .. bounded(host.lua .. " "
+            .. q(kit .. "tests\\" .. script .. ".lua") .. " 2>&1")), count)
         end
       end)
     end
 
     -- The same servers as GetAdaptersAddresses lists, as sets of addresses.
-    local system = t.output_of(host.lua .. " " .. t.list_nameservers .. " 2>&1")
-    local adapters = t.output_of(q(kit .. "tools\\dns_adapters.exe"))
+    local system = t.output_of(bounded(host.lua .. " " .. t.list_nameservers .. " 2>&1"))
+    local adapters = t.output_of(bounded(q(tools .. "dns_adapters.exe")))
     local listed = not t.is_address_list(system) and "no list" or system == "" and "none" or system
     group(host.name .. " DNS servers (" .. listed .. ")", function()
       name = host.name .. " get_nameservers and GetAdaptersAddresses agree"

@@ -229,6 +229,16 @@ function testing.wine_fault_in(text)
   return ("\n" .. text):match("\nWINE FAULT ([^\n]*)")
 end
 
+-- The test kit's runner of its hosts' programs (kit/kit_run.cpp) ends one
+-- that crashed, had not ended within its bound, or did not start, with a
+-- line "kit_run: <cause>". stopped_in(text): the text without that line,
+-- and the cause, or nil.
+function testing.stopped_in(text)
+  local cause = ("\n" .. text):match("\nkit_run: ([^\n]*)")
+  if not cause then return text end
+  return (("\n" .. text):gsub("\nkit_run: [^\n]*", ""):gsub("^\n", "")), cause
+end
+
 -- The evidence that a child whose report begins with a line written before
 -- it loads the module (console_child.lua's "started") never started: a
 -- report without that line.

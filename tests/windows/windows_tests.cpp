@@ -8,8 +8,6 @@
 //   windows_tests dns_without_query [REPORT]
 //                                    against a system dnsapi.dll without
 //                                    DnsQueryConfig (dnsapi_without_query.cpp)
-//   windows_tests wine               "Wine <version>" under Wine, which its
-//                                    ntdll.dll tells; nothing on Windows
 //
 // The host is the Lua DLL beside this program (lua51.dll of Lua 5.1 or
 // LuaJIT, lua52.dll and on for later Luas), and it loads the module with
@@ -370,15 +368,8 @@ void dns_without_query_tests(lua_State* L) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "wine") {
-        using WineVersion = const char* (*)();
-        auto wine_version = reinterpret_cast<WineVersion>(reinterpret_cast<void (*)()>(
-            GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")));
-        if (wine_version != nullptr) std::printf("Wine %s\n", wine_version());
-        return 0;
-    }
     if (mode != "console" && mode != "dns" && mode != "dns_without_query") {
-        std::fprintf(report, "usage: windows_tests console|dns|dns_without_query [REPORT] | wine\n");
+        std::fprintf(report, "usage: windows_tests console|dns|dns_without_query [REPORT]\n");
         return 2;
     }
     if (argc > 2 && (report = std::fopen(argv[2], "w")) == nullptr) return 2;
