@@ -18,7 +18,8 @@
 #   no_load      a module DLL that does not load: one failure per host, the
 #                rest not run, each with the loader's cause first
 #   other_width  the same with the other width's module DLL
-#                ($OTHER_WIDTH_DLL), where there is one
+#                ($OTHER_WIDTH_DLL), where there is one, and the second
+#                host's Lua DLL the other width's too
 #   no_override  Wine left to prefer its own dnsapi.dll: the plant proves
 #                nothing, so the two checks that rest on it are not run
 #   no_mime      the package folder without mime\: the script that needs it
@@ -139,6 +140,11 @@ fi
 checks_done
   fi
   cp "$OTHER_WIDTH_DLL" "$dir/kit/$folder/$package/util/windows.dll"
+  second=$(sed -n 's/^  { folder = "\([^"]*\)", exe = "\([^"]*\)", dll = "\([^"]*\)",$/\1 \2 \3/p' \
+    "$dir/kit/$folder/tests/kit.lua" | sed -n 2p)
+  set -- $second
+  second_host=$1 second_exe=$2 second_dll=$3
+  cp "$(dirname "$(dirname "$OTHER_WIDTH_DLL")")/$second_dll" "$dir/kit/$folder/$second_host/"
 fi
 if [ "$scenario" = no_mime ]; then
   rm -r "$dir/kit/$folder/$package/mime"
@@ -241,9 +247,12 @@ expect "no line holds a TAB" [ -z "$(grep -- "$tab" "$dir/lines" | head -n 1)" ]
 totals_plan() { [ -n "$last" ] && [ -n "$planned" ] && [ "$(total)" = "$planned" ]; }
 expect "its closing line totals its plan, $planned: $last" totals_plan
 expect "its plan is the kit's, $kit_total: $planned" [ "$planned" = "$kit_total" ]
+# Each host that starts: in other_width the second does not.
+named=$hosts
+if [ "$scenario" = other_width ]; then named=$((hosts - 1)); fi
 if [ "$scenario" != code_page ]; then
   expect "names each host's Lua release and width" \
-    [ "$(lines_matching '^[a-z-]*: Lua\(JIT\)\{0,1\} [0-9][^ ,]*, .*[0-9][0-9]-bit$')" = "$hosts" ]
+    [ "$(lines_matching '^[a-z-]*: Lua\(JIT\)\{0,1\} [0-9][^ ,]*, .*[0-9][0-9]-bit$')" = "$named" ]
 fi
 expect "states its time bound" grep -q "^Time bound: [0-9]* s for each of the [0-9]* programs" "$dir/text"
 if [ "$scenario" = leftovers ]; then
@@ -279,8 +288,15 @@ case "$scenario" in
       hang) cause='[a-z]*\.exe had not ended after 3 s (a hang?): the kit ended it' ;;
     esac
     expect "one failure per host, on require" [ "$(lines_matching '^FAIL')" = "$hosts" ]
+    loading=$hosts
+    if [ "$scenario" = other_width ]; then
+      loading=$((hosts - 1))
+      case "$folder" in *win64*) beside="a 32-bit DLL beside a 64-bit" ;; *) beside="a 64-bit DLL beside a 32-bit" ;; esac
+      expect "the second host's failure names its Lua DLL's width" grep -q \
+        "^FAIL $second_host require \"util.windows\": $second_dll is $beside $second_exe: $second_exe ended with status 0x" "$dir/text"
+    fi
     expect "the failures are require's, each naming its cause: $cause" \
-      [ "$(lines_matching '^FAIL [a-z-]* require "util.windows": '"$cause"'$')" = "$hosts" ]
+      [ "$(lines_matching '^FAIL [a-z-]* require "util.windows": '"$cause"'$')" = "$loading" ]
     expect "ends with $hosts failed and the rest not run: $last" ends_with 0 $hosts +
     expect "exits with 1" [ "$status" = 1 ] ;;
   other_lua|other_lua_alone)

@@ -130,8 +130,9 @@ end
 -- A host of another Lua than the kit's does not load the module, which
 -- would call the kit's Lua DLL on that Lua's state, and crash: it is
 -- asked only whether it is the kit's Lua. Where the module does not load,
--- the cause says what the PE header of its DLL says that Windows' words
--- do not: a DLL of the other width, or no DLL at all.
+-- or the host does not start, the cause says what the PE headers of their
+-- DLLs say that Windows' words do not: a DLL of the other width, or no
+-- DLL at all.
 local function width_of(path)
   local file = io.open(path, "rb")
   if not file then return nil end
@@ -163,7 +164,12 @@ for _, host in ipairs(hosts) do
     .. " 2>&1")))
   local release, lua_version, bits, loaded = probe:match("^(%S+ %S+)[^\n]*\n([^|\n]*)|([^\n]*)\n?(.*)$")
   if stopped then
-    host.loaded = stopped
+    -- One that did not start may have a Lua DLL of the other width.
+    local exe_width = width_of(kit .. host.folder .. "\\" .. host.exe)
+    local dll_width = width_of(kit .. host.folder .. "\\" .. host.dll)
+    host.loaded = (exe_width and dll_width and dll_width ~= exe_width and (host.dll .. " is "
+      .. (dll_width == "no DLL" and dll_width or ("a " .. dll_width .. " DLL")) .. " beside a "
+      .. exe_width .. " " .. host.exe .. ": ") or "") .. stopped
   elseif lua_version and lua_version ~= kit_config.lua_version then
     host.loaded = "not tried: the host is " .. lua_version .. ", and the module needs "
       .. kit_config.lua_version .. " (" .. host.dll .. ")"
