@@ -14,7 +14,8 @@ package.path = (arg[0]:match("^(.*)[/\\]") or ".") .. "\\?.lua;" .. package.path
 local t = require "testing"
 local kit_config = require "kit"
 -- One stream, in order, each line short enough for an 80-column console,
--- and written at once, so that a report holds all its lines, whatever ends it.
+-- and written at once, so that a report holds all its lines, whatever
+-- ends it.
 t.output = io.stdout
 t.width = 79
 io.stdout:setvbuf("no")
@@ -146,7 +147,8 @@ local function width_of(path)
   end
   file:close()
   if not machine then return "no DLL" end
-  return ({ [0x14c] = "32-bit", [0x8664] = "64-bit" })[machine] or string.format("machine 0x%04X", machine)
+  return ({ [0x14c] = "32-bit", [0x8664] = "64-bit" })[machine]
+    or string.format("machine 0x%04X", machine)
 end
 local function require_cause(bits, message)
   local file = message:match("from file '([^']*)'")
