@@ -80,11 +80,14 @@ verdicts)
   printf 'not a program' > "$host_kit/lua-ucrt/lua.exe"
   printf '@"%%~dp0lua-ucrt\\lua.exe" -e "for l in io.lines([[%%~dp0report.txt]]) do print(l) end"\r\n' \
     > "$host_kit/run-tests.cmd"
-  mkdir "$dir/none"
+  # A folder with no kit, whose path with run-kits.cmd's words passes 80
+  # columns.
+  none="$dir/a-folder-that-holds-no-kit-whose-name-is-long"
+  mkdir "$none"
   run_kits all "\"$(w "$kits")\" \"$(w "$dir/reports")\""
   run_kits passing "\"$(w "$kits/passing")\" \"$(w "$dir/reports")\""
   run_kits host "\"$(w "$kits/host")\" \"$(w "$dir/host-reports")\" -made-up-tests \"$(w "$lua")\""
-  run_kits none "\"$(w "$dir/none")\" \"$(w "$dir/reports")\""
+  run_kits none "\"$(w "$none")\" \"$(w "$dir/reports")\""
   ;;
 host)
   kits=$4 suffix=$5
@@ -132,7 +135,7 @@ verdicts)
   check "no word of an excerpt alone on its line: $alone" [ -z "$alone" ] || true
   check "a verdict's report alone on the line after it" has_line all "    $(w "$dir/reports/failed.txt")" || true
   # A line may go past only for a path too long for any line, its last word.
-  long=$(awk '{ n = split($0, word, " ") } length > 80 && length(word[n]) < 70' "$dir/all.lines" |
+  long=$(awk '{ n = split($0, word, " ") } length > 80 && length(word[n]) < 70' "$dir"/*.lines |
     head -n 1)
   check "each line fits an 80-column console, but for a path: $long" [ -z "$long" ] || true
   check "a kit whose host does not start fails" has_line all "FAIL util-windows-made-up-tests: " || true
