@@ -1,10 +1,13 @@
 # The rows of cmake/WindowsLuas.cmake, read here alone, by CMake itself, for
 # every tree (cmake/LuaVersions.cmake) and for the Makefile
-# (tools/row_facts.cmake). windows_lua() checks a row and records it: the
-# global property LUA_ROWS lists the rows' versions in order, and
-# LUA_ROW_<version>_<KEY> holds each of its values, for the KEYs SOURCE,
-# TARBALL, SHA256, TAR_SHA256, REPOSITORY, DLL, DEBIAN_MAKE, DEBIAN_PATHS,
-# HOSTS, WINDOWS_HOSTS and FLAGS (empty where the row gives none).
+# (tools/row_facts.cmake). windows_lua() checks a row and records it:
+# UTIL_WINDOWS_LUA_VERSIONS, the one list of the rows' versions, in order
+# (5.1 ...), which every list of Luas is made from: the configure accepts a
+# lua.h of these alone, the rockspecs' range and the READMEs' marks cover
+# them. The global property LUA_ROW_<version>_<KEY> holds each of a row's
+# values, for the KEYs SOURCE, TARBALL, SHA256, TAR_SHA256, REPOSITORY, DLL,
+# DEBIAN_MAKE, DEBIAN_PATHS, HOSTS, WINDOWS_HOSTS and FLAGS (empty where the
+# row gives none).
 #
 # windows_lua(VERSION SOURCE PACKAGE | TARBALL FILE SHA256 SUM TAR_SHA256 SUM
 #   REPOSITORY URL, DLL FILE
@@ -36,16 +39,15 @@ function(windows_lua version)
       "[WINDOWS_HOSTS ucrt|vc8...] [FLAGS <flag>...], and for a SOURCE DEBIAN_MAKE <patch> "
       "DEBIAN_PATHS <patch>")
   endif()
-  set_property(GLOBAL APPEND PROPERTY LUA_ROWS ${version})
+  list(APPEND UTIL_WINDOWS_LUA_VERSIONS ${version})
+  set(UTIL_WINDOWS_LUA_VERSIONS ${UTIL_WINDOWS_LUA_VERSIONS} PARENT_SCOPE)
   foreach(key ${lua_row_values} ${lua_row_lists})
     set_property(GLOBAL PROPERTY LUA_ROW_${version}_${key} "${row_${key}}")
   endforeach()
 endfunction()
 
-get_property(lua_rows_read GLOBAL PROPERTY LUA_ROWS SET)
-if(NOT lua_rows_read)
-  include(${CMAKE_CURRENT_LIST_DIR}/WindowsLuas.cmake)
-endif()
+set(UTIL_WINDOWS_LUA_VERSIONS)
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsLuas.cmake)
 
 # lua_row(VERSION KEY OUT): a value of the row of VERSION.
 function(lua_row version key out)

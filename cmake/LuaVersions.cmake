@@ -1,8 +1,6 @@
-# The Luas this module serves, as the rows of cmake/WindowsLuas.cmake list
-# them (read by cmake/LuaRows.cmake), for every tree, the Linux ones too:
-#   UTIL_WINDOWS_LUA_VERSIONS  every row's Lua version, in order (5.1 ...):
-#                              the configure accepts a lua.h of these alone,
-#                              and the rockspecs' range covers them
+# The Luas this module serves, made from the rows' versions,
+# UTIL_WINDOWS_LUA_VERSIONS (cmake/LuaRows.cmake, which reads the rows of
+# cmake/WindowsLuas.cmake), for every tree, the Linux ones too:
 #   UTIL_WINDOWS_LUA_BUILT     the versions this clone builds and tests: a
 #                              row whose tarball is missing is left out
 #   UTIL_WINDOWS_LUA_HOSTS     each built row's hosts, as
@@ -17,12 +15,10 @@
 # NO_HOST_FIXES).
 include(${CMAKE_CURRENT_LIST_DIR}/Unpack.cmake)  # unpack_once()
 include(${CMAKE_CURRENT_LIST_DIR}/Tarballs.cmake)  # LUA_TARBALLS, tarball_or_left_out()
-include(${CMAKE_CURRENT_LIST_DIR}/LuaRows.cmake)  # LUA_ROWS, lua_row()
-get_property(lua_rows GLOBAL PROPERTY LUA_ROWS)
-set(UTIL_WINDOWS_LUA_VERSIONS ${lua_rows})
+include(${CMAKE_CURRENT_LIST_DIR}/LuaRows.cmake)  # UTIL_WINDOWS_LUA_VERSIONS, lua_row()
 set(UTIL_WINDOWS_LUA_BUILT)
 set(UTIL_WINDOWS_LUA_HOSTS)
-foreach(version ${lua_rows})
+foreach(version ${UTIL_WINDOWS_LUA_VERSIONS})
   lua_row(${version} TARBALL tarball)
   if(tarball)
     lua_row(${version} SHA256 sha256)
@@ -47,7 +43,6 @@ foreach(version ${lua_rows})
     list(APPEND UTIL_WINDOWS_LUA_HOSTS ${version}:${interpreter})
   endforeach()
 endforeach()
-unset(lua_rows)
 
 # The two Luas that the tests need by name, named here alone; CONTRIBUTING
 # (Recipes) says where each is used. HOME_LUA, Debian's lua5.1: the Lua a

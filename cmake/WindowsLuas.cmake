@@ -7,11 +7,12 @@
 # the package's two patches of Debian's build and paths, which the build
 # leaves out. Each row gets its Lua, the module
 # and mime/core.dll for it, its zip, test kit and rocks, and every Windows
-# test on each of its hosts; and its Linux hosts, the versions the configure
-# accepts and the rockspecs' range (cmake/LuaVersions.cmake). WINDOWS_HOSTS
-# adds Windows hosts of the row's Lua on other C runtimes than msvcrt, which
-# the Windows tests run on too: "ucrt", the row's Lua built against the
-# Universal CRT, as Visual C++ 2015 and later and MSYS2's UCRT64 build it;
+# test on each of its hosts; and its Linux hosts (cmake/LuaVersions.cmake),
+# the versions the configure accepts and the rockspecs' range
+# (cmake/LuaRows.cmake). WINDOWS_HOSTS adds Windows hosts of the row's Lua
+# on other C runtimes than msvcrt, which the Windows tests run on too:
+# "ucrt", the row's Lua built against the Universal CRT, as Visual C++ 2015
+# and later and MSYS2's UCRT64 build it;
 # "vc8", the Visual C++ 2005 Lua 5.1 (msvcr80) of the LuaRocks tarball,
 # 32-bit only and never shipped (tests/windows_hosts.cmake). A clone
 # without a row's tarball leaves that row out. The Makefile fetches the
