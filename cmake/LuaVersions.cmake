@@ -1,8 +1,10 @@
 # The Luas this module serves, made from the rows' versions,
 # UTIL_WINDOWS_LUA_VERSIONS (cmake/LuaRows.cmake, which reads the rows of
 # cmake/WindowsLuas.cmake), for every tree, the Linux ones too:
-#   UTIL_WINDOWS_LUA_BUILT     the versions this clone builds and tests: a
-#                              row whose tarball is missing is left out
+#   UTIL_WINDOWS_LUA_BUILT     the versions this clone builds and tests, in
+#                              the rows' order: a row whose tarball is
+#                              missing is left out; a Windows tree builds
+#                              each one's Lua, module, zip and rocks
 #   UTIL_WINDOWS_LUA_HOSTS     each built row's hosts, as
 #                              <version>:<interpreter> (5.1:lua, 5.1:luajit,
 #                              5.2:lua ...): the Linux tests' hosts, and the

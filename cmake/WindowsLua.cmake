@@ -4,16 +4,17 @@
 # left them (tools/fetch-sources.sh, which takes the packages from the rows
 # of cmake/WindowsLuas.cmake).
 #
-# After the rows, the global property WINDOWS_LUAS lists their versions,
-# and each Lua's DLL target, lua<version> (lua5.1...), carries the row's
-# facts as properties: LUA_VERSION, LUA_DLL (the file's name, lua51.dll),
-# LUA_RELEASE (5.1.5), LUA_INTERPRETERS ("lua", and for 5.1 also "luajit"),
-# LUA_SOURCES (the folder of its lua.h and .c files), LUA_FOLDER (where its lua.exe, the DLL
-# and mime/ are), LUA_EXE (the lua.exe target), MIME (the mime/core.dll
-# target), SOURCE_NOTE (what it is built from, for the notices) and
-# LUA_WINDOWS_HOSTS (the row's WINDOWS_HOSTS). With "ucrt" there, the same
-# Lua built against the Universal CRT is the targets lua<version>_ucrt and
-# lua<version>_ucrt_exe, in LUA_FOLDER-ucrt.
+# Each row that the clone builds (UTIL_WINDOWS_LUA_BUILT, the Luas of the
+# Windows trees) gets its Lua's DLL target, lua<version> (lua5.1...), which
+# carries the row's facts as properties: LUA_VERSION, LUA_DLL (the file's
+# name, lua51.dll), LUA_RELEASE (5.1.5), LUA_INTERPRETERS ("lua", and for
+# 5.1 also "luajit"), LUA_SOURCES (the folder of its lua.h and .c files),
+# LUA_FOLDER (where its lua.exe, the DLL and mime/ are), LUA_EXE (the
+# lua.exe target), MIME (the mime/core.dll target), SOURCE_NOTE (what it is
+# built from, for the notices) and LUA_WINDOWS_HOSTS (the row's
+# WINDOWS_HOSTS). With "ucrt" there, the same Lua built against the
+# Universal CRT is the targets lua<version>_ucrt and lua<version>_ucrt_exe,
+# in LUA_FOLDER-ucrt.
 # WINDOWS_DEFAULT_LUA is the first row's target.
 
 include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)  # extract_debian_source()
@@ -118,7 +119,6 @@ function(windows_lua_build version)
     LUA_FOLDER "${folder}" LUA_EXE ${library}_exe MIME ${mime}
     LUA_WINDOWS_HOSTS "${row_WINDOWS_HOSTS}"
     SOURCE_NOTE "${source_note}")
-  set_property(GLOBAL APPEND PROPERTY WINDOWS_LUAS ${version})
 endfunction()
 
 foreach(version ${UTIL_WINDOWS_LUA_BUILT})
@@ -126,8 +126,7 @@ foreach(version ${UTIL_WINDOWS_LUA_BUILT})
 endforeach()
 
 # The tree's own module and `install` are for the first row's Lua.
-get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)
-list(GET windows_luas 0 first_lua)
+list(GET UTIL_WINDOWS_LUA_BUILT 0 first_lua)
 set(WINDOWS_DEFAULT_LUA lua${first_lua})
 facts(${WINDOWS_DEFAULT_LUA} first_sources=LUA_SOURCES first_mime=MIME)
 install(TARGETS ${first_mime} LIBRARY DESTINATION mime RUNTIME DESTINATION mime)

@@ -12,7 +12,7 @@
 # builders take windows_hosts, which windows_hosts.cmake makes.
 include(wine/wine.cmake)  # WINE_LOADER, wine_test(), add_wine_prefix(), console_probe
 
-get_property(windows_luas GLOBAL PROPERTY WINDOWS_LUAS)
+set(windows_luas ${UTIL_WINDOWS_LUA_BUILT})  # the builders' name for the tree's Luas
 # The other width's tree, whose luarocks.exe and module DLLs some tests
 # try at run time, when that tree is built (the Makefile's trees name each
 # other); empty: those checks are not run, and say so.
