@@ -193,7 +193,8 @@ dist: windows
 	rm -rf dist && mkdir -p dist
 	$(OWN_JOBS) $(MAKE) --no-print-directory -j $(JOBS) $(DIST_TARGETS)
 	ls dist/rocks | xargs -P $(JOBS) -I LUA sh -c 'sh tools/make_manifest.sh dist/rocks/LUA LUA && \
-	  $(call windows_cache,DEBIAN_PYTHON) tools/rocks_server.py dist/rocks/LUA LUA dist/$(ROCKS_ZIP)LUA.zip $(ROCKS_ZIP)LUA .'
+	  $(call windows_cache,DEBIAN_PYTHON) tools/rocks_server.py dist/rocks/LUA LUA dist/$(ROCKS_ZIP)LUA.zip $(ROCKS_ZIP)LUA . \
+	    dist/$(PACKAGE)-$(VERSION)-luaLUA-win32.zip'
 	cd dist && sha256sum *.zip rocks/*/* > SHA256SUMS
 $(DIST_TARGETS): dist-%:
 	$(OWN_JOBS) cmake --build build-$* --target dist -j $(JOBS)

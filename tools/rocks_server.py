@@ -1,4 +1,4 @@
-"""rocks_server.py SERVER LUA_VERSION ZIP FOLDER SOURCE_DIR
+"""rocks_server.py SERVER LUA_VERSION ZIP FOLDER SOURCE_DIR RELEASE_ZIP
 Finishes the rocks server folder SERVER, whose rocks and manifests
 luarocks-admin made, for the Lua LUA_VERSION, and ships it whole:
 - manifest-<v>.zip beside each manifest-<v>, as LuaRocks servers offer them
@@ -6,7 +6,10 @@ luarocks-admin made, for the Lua LUA_VERSION, and ships it whole:
 - index.html, the page a person reads: each rock's summary, licence and
   homepage, from the rockspec that the rock carries, its rocks by arch, and
   the manifests; every link names a file in SERVER;
-- README.txt: what the folder is, and the command that installs from it;
+- README.txt: what the folder is, and the sections of RELEASE_ZIP's
+  README.txt (a zip of the module for that Lua) that install from it and
+  say which util\windows.dll require takes, word for word, so that the
+  rocks zip alone is enough;
 - ZIP, every file of SERVER as FOLDER/<file>, a folder that LuaRocks'
   --only-server takes as it is.
 The same bytes for the same inputs, with make_zip.py's time."""
@@ -71,7 +74,28 @@ def index_page(server, lua_version, rocks, manifests):
     return "\n".join(out).encode("utf-8")
 
 
-def readme(lua_version, rocks, folder):
+# The sections of the module zip's README.txt that the rocks' README holds.
+SECTIONS = ("Installing with LuaRocks", "Which util\\windows.dll require takes")
+
+
+def sections_of(release_zip):
+    """SECTIONS of RELEASE_ZIP's README.txt, each with its title, as LF lines."""
+    with zipfile.ZipFile(release_zip) as archive:
+        name = next(n for n in archive.namelist() if n.endswith("/README.txt"))
+        lines = archive.read(name).decode("utf-8").replace("\r\n", "\n").split("\n")
+    titles = [n - 1 for n in range(1, len(lines))
+              if re.fullmatch(r"-+", lines[n]) and len(lines[n]) == len(lines[n - 1])]
+    out = []
+    for title in SECTIONS:
+        start = titles[[lines[n] for n in titles].index(title)]
+        end = next((n for n in titles if n > start), len(lines))
+        out += lines[start:end]
+    while out and not out[-1]:
+        out.pop()
+    return out
+
+
+def readme(lua_version, rocks, folder, release_zip):
     """README.txt of the folder, in CRLF lines, as Windows users read it."""
     released = sorted({f"{name} {version}" for name, version, _ in
                        (ROCK.match(file).groups() for file in rocks)})
@@ -80,26 +104,16 @@ def readme(lua_version, rocks, folder):
              "This folder is a LuaRocks server folder: the binary rocks of",
              f"{' and '.join(released)}, for Lua {lua_version} on 32-bit and",
              "64-bit Windows, which LuaRocks installs with no compiler and",
-             "nothing from the Internet. Unzipped into C:\\rocks, say, it is",
-             f"C:\\rocks\\{folder}; with a LuaRocks set up for",
-             f"Lua {lua_version}, in cmd:",
-             "",
-             f"    set ROCKS=C:\\rocks\\{folder}",
-             "    luarocks --only-server=%ROCKS% install util-windows",
-             "",
-             "README.txt of the util.windows zip for this Lua, \"Installing with",
-             "LuaRocks\", says more: how to tell LuaRocks which Lua is yours and",
-             "check it, how to tell Lua where the rocks went, how to remove them,",
-             "and what LuaRocks needs under Wine, where it sees no folder and",
-             "stops at the command above. index.html lists the rocks",
-             "with their licences. LuaSocket's socket.core reports the _VERSION",
-             "of LuaSocket's own sources, which is not the rock's version: the",
-             "zip's README.txt says which it is.", ""]
+             "nothing from the Internet. index.html lists the rocks with their",
+             "licences. The two sections below are those of README.txt in the",
+             f"util.windows zip for Lua {lua_version}, word for word: how to install",
+             "these rocks, and which util\\windows.dll require then takes.",
+             "", ""] + sections_of(release_zip) + [""]
     return "\r\n".join(lines).encode("utf-8")
 
 
 def main():
-    server, lua_version, out, folder, source_dir = sys.argv[1:6]
+    server, lua_version, out, folder, source_dir, release_zip = sys.argv[1:7]
     stamp = stamp_of(source_dir)
     files = sorted(os.listdir(server))
     rocks = [f for f in files if ROCK.match(f)]
@@ -110,7 +124,7 @@ def main():
     with open(os.path.join(server, "index.html"), "wb") as f:
         f.write(index_page(server, lua_version, rocks, manifests))
     with open(os.path.join(server, "README.txt"), "wb") as f:
-        f.write(readme(lua_version, rocks, folder))
+        f.write(readme(lua_version, rocks, folder, release_zip))
     items = []
     for file in sorted(os.listdir(server)):
         with open(os.path.join(server, file), "rb") as f:

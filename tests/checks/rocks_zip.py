@@ -3,7 +3,9 @@ The zip of a rocks server folder: it unpacks to one folder, named as the
 zip, that holds SERVER's files byte for byte; the manifest-<v> of its own
 Lua is its one, with its manifest-<v>.zip, holding just it; and index.html
 links only to files that are there (or to web pages), and gives every
-rock's licence."""
+rock's licence; its README.txt holds the sections of each module zip's
+README.txt for its Lua that it says it holds, word for word, so that the
+rocks zip alone is enough (rocks_server.py), and the two arches' agree."""
 import io
 import os
 import re
@@ -55,4 +57,15 @@ licences = re.findall(r"License: ([^<|]+)", page)
 check(f"a licence for each of {sorted(packages)}: {licences}",
       len(licences) == len(packages) and "not stated" not in " ".join(licences))
 print(f"{zip_path}: {len(files)} files")
+# The module zips beside it, of its Lua: what their README.txt says of
+# LuaRocks, which the rocks' README.txt holds.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from rocks_server import sections_of  # noqa: E402
+release = re.sub(r"-rocks-lua([0-9.]+)\.zip$", r"-lua\1-", zip_path)
+zips = [release + arch + ".zip" for arch in ("win32", "win64")]
+readme = files.get("README.txt", b"").decode("utf-8").replace("\r\n", "\n")
+for release_zip in zips:
+    held = os.path.exists(release_zip) and "\n".join(sections_of(release_zip))
+    check(f"README.txt holds {os.path.basename(release_zip)}'s LuaRocks sections",
+          held and held in readme)
 checks.done()
