@@ -78,7 +78,8 @@ endforeach()
 # name's language: the 32-bit tree's is "Пётр" on a Russian one (code
 # pages 1251 and 866), the 64-bit tree's "Zoë" on a Western one (1252 and
 # 437); each has a folder named outside that code page, the other's name.
-# The binary's test of the first row runs as that user
+# The binary's test of the first row has a test and prefix of their own,
+# wine.luarocks<NAME>.lua<first>.unplain, that run as that user
 # (checks/luarocks_windows.sh says what it checks). Wine makes
 # C:\users\<USER> for the USER a program runs as, and takes the code pages
 # from the locale, which glibc must have: localedef makes it, from
@@ -104,10 +105,15 @@ set(unplain_user_environment "USER=${unplain_user}" "LANG=${unplain_locale}.UTF-
 
 # wine.luarocks<NAME>.lua<VERSION>: the LuaRocks that KIND and its ARGN say
 # (checks/luarocks_windows.sh), for the rocks of Lua VERSION, in a prefix of
-# its own with the list USER_ENVIRONMENT (empty: the machine's user);
-# another Lua's rocks, which it must refuse, are the first row's, and for
-# the first row the second's.
-function(add_luarocks_test name version user_environment kind)
+# its own, with the zip's README.txt, whose commands the test types, as
+# user "Ann Lee", a name with a space, as README's commands must take;
+# on the first row also the checks of which util\windows.dll require
+# takes. Another Lua's rocks, which it must refuse, are the first row's,
+# and for the first row the second's. With UNPLAIN, the test of its own
+# wine.luarocks<NAME>.lua<VERSION>.unplain, as the user whose folder is not
+# plain ASCII, of that user's checks alone.
+function(add_luarocks_test name version kind)
+  cmake_parse_arguments(PARSE_ARGV 3 luarocks "UNPLAIN" "" "")
   set(lua lua${version})
   facts(${lua} folder=LUA_FOLDER lua_dll=LUA_DLL)
   facts(rocks_lua${version} server=SERVER)
@@ -116,16 +122,28 @@ function(add_luarocks_test name version user_environment kind)
     list(GET windows_luas 1 other_lua)
   endif()
   facts(rocks_lua${other_lua} wrong=SERVER)
+  facts(zip_lua${version} readme=README)
+  set(first -)
+  if(version VERSION_EQUAL first_lua)
+    set(first first)
+  endif()
   set(test wine.luarocks${name}.lua${version})
   set(prefix wine_rocks${name}_lua${version})
+  set(user_environment "USER=Ann Lee" "LOGNAME=Ann Lee")
+  if(luarocks_UNPLAIN)
+    set(first unplain)
+    string(APPEND test .unplain)
+    string(APPEND prefix _unplain)
+    set(user_environment ${unplain_user_environment})
+  endif()
   add_wine_prefix(${prefix} ENVIRONMENT ${user_environment})
   wine_test(${test} ${prefix}
     ENVIRONMENT "MIME_VERSION=${MIME_VERSION}" "SOCKET_VERSION=${SOCKET_VERSION}"
       "LUASOCKET_VERSION=${LUASOCKET_VERSION}"
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/checks/luarocks_windows.sh ${WINE_LOADER}
       ${version} ${folder}/lua.exe ${folder}/${lua_dll} ${server}
-      $<TARGET_FILE:util_windows_lua${version}> ${CMAKE_SOURCE_DIR} ${wrong} ${kind}
-      ${ARGN})
+      $<TARGET_FILE:util_windows_lua${version}> ${CMAKE_SOURCE_DIR} ${wrong} ${readme}
+      ${first} ${kind} ${luarocks_UNPARSED_ARGUMENTS})
   # The longest Windows tests: started first, also where ctest has no times
   # of an earlier run.
   set_tests_properties(${test} PROPERTIES COST 100)
@@ -133,7 +151,7 @@ endfunction()
 # The sources of LuaRocks in SOURCES, run by our Lua RUNNER.
 function(add_luarocks_sources_test name sources runner version)
   facts(lua${runner} runner_folder=LUA_FOLDER runner_dll=LUA_DLL)
-  add_luarocks_test(${name} ${version} "" sources ${runner_folder}/lua.exe
+  add_luarocks_test(${name} ${version} sources ${runner_folder}/lua.exe
     ${runner_folder}/${runner_dll} ${CMAKE_BINARY_DIR}/luarocks/lua${runner} ${sources}
     ${sevenzip} ${luarocks_shim})
 endfunction()
@@ -144,13 +162,18 @@ if(OTHER_WIDTH_TREE)
 endif()
 foreach(version ${windows_luas})
   if(LUAROCKS_EXE)
-    facts(zip_lua${version} readme=README)
-    set(user_environment)
-    if(version VERSION_EQUAL first_lua)
-      set(user_environment ${unplain_user_environment})
+    # The other tree's module for this Lua, where this tree's is there.
+    set(other_width_module -)
+    if(OTHER_WIDTH_TREE)
+      facts(lua${version} folder=LUA_FOLDER)
+      file(RELATIVE_PATH folder ${CMAKE_BINARY_DIR} ${folder})
+      set(other_width_module ${OTHER_WIDTH_TREE}/${folder}/util/windows.dll)
     endif()
-    add_luarocks_test(${LUAROCKS_SHORT_RELEASE}.exe ${version} "${user_environment}" exe
-      ${LUAROCKS_EXE} ${other_width_exe} ${readme})
+    set(exe_arguments ${LUAROCKS_EXE} ${other_width_exe} ${other_width_module})
+    add_luarocks_test(${LUAROCKS_SHORT_RELEASE}.exe ${version} exe ${exe_arguments})
+    if(version VERSION_EQUAL first_lua)
+      add_luarocks_test(${LUAROCKS_SHORT_RELEASE}.exe ${version} exe UNPLAIN ${exe_arguments})
+    endif()
   endif()
   if(luarocks_tree AND (NOT LUAROCKS_EXE OR version VERSION_EQUAL first_lua))
     add_luarocks_sources_test(${LUAROCKS_SHORT_RELEASE} ${luarocks_tree}/src ${runner_lua}
