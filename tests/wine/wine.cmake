@@ -119,7 +119,14 @@ function(add_wine_prefix prefix)
     COMMAND sh ${wine_dir}/wine_start.sh ${WINE_LOADER}
       ${WINE_TEMPLATE} ${install})
   add_test(NAME ${prefix}.stop COMMAND sh ${wine_dir}/wine_stop.sh)
-  set_tests_properties(${prefix}.start PROPERTIES ENVIRONMENT "${env}" FIXTURES_SETUP ${prefix})
+  # ENVIRONMENT's names, which the template is made without (wine_start.sh).
+  set(own)
+  foreach(entry IN LISTS prefix_ENVIRONMENT)
+    string(REGEX REPLACE "=.*" "" name "${entry}")
+    string(APPEND own " ${name}")
+  endforeach()
+  set_tests_properties(${prefix}.start PROPERTIES ENVIRONMENT "${env};WINE_PREFIX_OWN=${own}"
+    FIXTURES_SETUP ${prefix})
   set_tests_properties(${prefix}.stop PROPERTIES ENVIRONMENT "${env}" FIXTURES_CLEANUP ${prefix})
 endfunction()
 

@@ -24,16 +24,23 @@ shift 2
 mkdir -p "$(dirname "$template")"
 # The template is made under an exclusive lock, and cloned under a shared
 # one, so that the clones of many prefixes go side by side.
+# The template is the machine's user's, in the machine's locale, whichever
+# prefix makes it: the variables of a prefix's own environment (those that
+# WINE_PREFIX_OWN names, add_wine_prefix's ENVIRONMENT) are its clone's
+# alone. A template made with them gave every prefix that user's TEMP
+# (measured: C:\users\Ann Lee\Temp, from the first LuaRocks prefix).
+own=$(for name in ${WINE_PREFIX_OWN:-}; do printf -- '-u %s ' "$name"; done)
 flock "$template.lock" sh -eu -c '
-  wine=$1 template=$2
+  wine=$1 template=$2 own=$3
   version=$("$wine" --version)
   if [ "$(cat "$template.ready" 2>/dev/null)" != "$version" ]; then
     rm -rf "$template" "$template.ready"
-    WINEPREFIX=$template "$wine" wineboot -i </dev/null >/dev/null 2>&1
-    WINEPREFIX=$template "$WINESERVER" -w
+    # shellcheck disable=SC2086
+    env $own WINEPREFIX="$template" "$wine" wineboot -i </dev/null >/dev/null 2>&1
+    env $own WINEPREFIX="$template" "$WINESERVER" -w
     echo "$version" > "$template.ready"
   fi
-' - "$wine" "$template"
+' - "$wine" "$template" "$own"
 flock -s "$template.lock" sh -eu -c '
   template=$1 prefix=$2
   rm -rf "$prefix"
