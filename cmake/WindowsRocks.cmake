@@ -34,33 +34,32 @@ endforeach()
 # says the version. The module rocks carry it, pinned to their Lua.
 set(scm_rockspec ${PROJECT_SOURCE_DIR}/util-windows-scm-1.rockspec)
 set(RELEASE_ROCKSPEC ${CMAKE_BINARY_DIR}/rockspecs/util-windows-${PROJECT_VERSION}-1.rockspec)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${scm_rockspec})
-file(READ ${scm_rockspec} text)
-set(scm_version_line "\nversion = \"scm-1\"\n")
-string(REGEX MATCHALL "${scm_version_line}" lines "${text}")
-list(LENGTH lines count)
-if(NOT count EQUAL 1)
-  message(FATAL_ERROR "${scm_rockspec}: ${count} lines version = \"scm-1\", not one, "
-    "to make the release rockspec of")
-endif()
-string(REPLACE "${scm_version_line}" "\nversion = \"${PROJECT_VERSION}-1\"\n" text "${text}")
-file(CONFIGURE OUTPUT ${RELEASE_ROCKSPEC} CONTENT "${text}" @ONLY)
+# rewritten_rockspec(ROCKSPEC PATTERN REPLACEMENT OUT WHAT): ROCKSPEC with
+# the one text that PATTERN matches in it made REPLACEMENT, written into
+# the build tree as OUT; a rockspec with none or several stops the
+# configure with "ROCKSPEC: <count> WHAT".
+function(rewritten_rockspec rockspec pattern replacement out what)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rockspec})
+  file(READ ${rockspec} text)
+  string(REGEX MATCHALL "${pattern}" found "${text}")
+  list(LENGTH found count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "${rockspec}: ${count} ${what}")
+  endif()
+  string(REPLACE "${found}" "${replacement}" text "${text}")
+  file(CONFIGURE OUTPUT ${out} CONTENT "${text}" @ONLY)
+endfunction()
+rewritten_rockspec(${scm_rockspec} "\nversion = \"scm-1\"\n"
+  "\nversion = \"${PROJECT_VERSION}-1\"\n" ${RELEASE_ROCKSPEC}
+  "lines version = \"scm-1\", not one, to make the release rockspec of")
 
 # pinned_rockspec(ROCKSPEC VERSION OUT): ROCKSPEC with its one Lua range
 # ("lua >= 5.1, < 5.6") pinned to Lua VERSION ("lua ~> 5.4"), written into
 # the build tree as OUT, so that LuaRocks refuses the rock for another Lua
 # before it installs anything; LuaJIT satisfies "lua ~> 5.1".
 function(pinned_rockspec rockspec version out)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rockspec})
-  file(READ ${rockspec} text)
-  string(REGEX MATCHALL "\"lua >= [^\"\n]*\"" ranges "${text}")
-  list(LENGTH ranges count)
-  if(NOT count EQUAL 1)
-    message(FATAL_ERROR "${rockspec}: ${count} dependencies \"lua >= ...\", not one, "
-      "to pin to Lua ${version}")
-  endif()
-  string(REPLACE "${ranges}" "\"lua ~> ${version}\"" pinned "${text}")
-  file(CONFIGURE OUTPUT ${out} CONTENT "${pinned}" @ONLY)
+  rewritten_rockspec(${rockspec} "\"lua >= [^\"\n]*\"" "\"lua ~> ${version}\"" ${out}
+    "dependencies \"lua >= ...\", not one, to pin to Lua ${version}")
 endfunction()
 
 function(add_windows_rocks version)
